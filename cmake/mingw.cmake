@@ -1,0 +1,14 @@
+# Cross-builds for Windows with MinGW-w64. RV_FLAVOUR (x64 or x86) chooses the width.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES RV_FLAVOUR)
+
+set(CMAKE_SYSTEM_NAME Windows)
+if(RV_FLAVOUR STREQUAL "x64")
+    set(CMAKE_SYSTEM_PROCESSOR x86_64)
+else()
+    set(CMAKE_SYSTEM_PROCESSOR i686)
+endif()
+
+set(RV_TRIPLET ${CMAKE_SYSTEM_PROCESSOR}-w64-mingw32)
+set(CMAKE_C_COMPILER ${RV_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${RV_TRIPLET}-g++-posix)
+set(CMAKE_RC_COMPILER ${RV_TRIPLET}-windres)
