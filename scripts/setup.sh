@@ -56,6 +56,12 @@ build_flavour() {
 
 # Everything but the tests.
 build_product() {
-    phase "Building for 64-bit Windows" build_flavour x64
-    phase "Building for 32-bit Windows" build_flavour x86
+    local folders=({rvim5x,teamsnap,tkvtmfc,installer,lab}/all)
+    phase "Building for 64-bit Windows" build_flavour x64 "${folders[@]}"
+    phase "Building for 32-bit Windows" build_flavour x86 "${folders[@]}"
+}
+
+# source_files PATTERN: the project's own files of that name, separated by zero bytes.
+source_files() {
+    find "$RV_ROOT" \( -path "$RV_ROOT/build" -o -path "$RV_BUILD" -o -name .git \) -prune -o -name "$1" -print0
 }
