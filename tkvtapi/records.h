@@ -78,6 +78,14 @@ struct PropertyTableEntry {
 };
 static_assert(sizeof(PropertyTableEntry) == (sizeof(void*) == 8 ? 40 : 24));
 
+constexpr bool isInRange(const PropertyTableEntry& property, uint32_t value)
+{
+    return value >= property.minimum && value <= property.maximum;
+}
+
+inline constexpr uint32_t jumboPacketPropertyId = 5;
+inline constexpr uint32_t connectionOffloadPropertyId = 9;
+
 using AdaptersList = CountedList<AdapterRecord, maxAdapters>;
 using MembersList = CountedList<AdapterRecord, maxTeamMembers>;
 using VirtualsList = CountedList<VirtualRecord, maxTeamVirtuals>;

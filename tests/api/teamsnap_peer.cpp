@@ -1,0 +1,43 @@
+// Does the property pages' side of teamsnap_test.sh, with their build of the API. Each argument is one step.
+
+#include "lab/netcfg/network_setup.h"
+#include "tests/api/configurations.h"
+#include "win32/com_initialization.h"
+#include "win32/handle.h"
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+/// Until standard input ends, no mutex can have the library's name.
+void occupyMutexName()
+{
+    const Handle event(CreateEventW(nullptr, FALSE, FALSE, L"tkvtapi"));
+    std::puts("occupied");
+    std::fflush(stdout);
+    std::getchar();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+try {
+    const ComInitialization com(COINIT_MULTITHREADED);
+    const std::map<std::string, std::function<void()>> steps = {
+        {"build", [] { buildAwkwardTeams(LabAdapters()); }},
+        {"clear", lab::removeAllTeams},
+        {"describe", [] { std::fputs(describeTeams().c_str(), stdout); }},
+        {"save", [] { require(tkvt_save_team_config(L"pages.rvs")); }},
+        {"restore", [] { require(tkvt_restore_team_config(L"console file.rvs")); }},
+        {"occupy", occupyMutexName},
+    };
+    for (int index = 1; index < argc; ++index)
+        steps.at(argv[index])();
+    return 0;
+} catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "tkvtapi/notify_object.h"
+#include "tkvtapi/result.h"
+
+/// tkvt_create_team, inside a connection that the caller holds.
+tkvt_result_t tkvt_do_create_team(IRvNotify& notify, const CreateTeamRequest& request);
