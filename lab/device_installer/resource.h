@@ -1,0 +1,6 @@
+#pragma once
+
+#define IDD_GENERAL 100
+#define IDC_DEVICE_NAME 101
+#define IDC_DEVICE_LOCATION 102
+#define IDC_HARDWARE_ID 103
