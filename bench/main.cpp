@@ -136,7 +136,7 @@ void measureDriver(Results& results, double increment, const LabShare& lab)
 
     std::printf("\nsend_cost %.1f\n", (sending - lab.send) / increment);
     std::printf("receive_cost %.1f\n", (receiving - lab.receive) / increment);
-    std::printf("vlan64_ratio %.2f\n", receivingCrowded / receiving);
+    std::printf("vlan64_ratio %.2f\n", (receivingCrowded - lab.receive) / (receiving - lab.receive));
     std::printf("two_teams_speedup %.2f\n", sending / sendingOnTwo);
     std::printf("allocations_per_packet %g\n", allocations / static_cast<double>(packetCount));
 }

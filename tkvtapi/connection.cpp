@@ -83,6 +83,7 @@ tkvt_result_t open(tkvt_connection& connection)
     return callResult(answer, TeamingNotInstalled);
 }
 
+/// Windows wants the network configuration uninitialised before its write lock is released, as destruction does it.
 /// Assigning an empty record would release the members first to last.
 void clear(tkvt_connection& connection)
 {

@@ -4,6 +4,7 @@
 
 #include "tkvtapi/device.h"
 #include "tkvtapi/flash_layout.h"
+#include "tkvtapi/flash_rewrite.h"
 #include "tkvtapi/flash_spi.h"
 #include "tkvtapi/flash_words.h"
 #include "tkvtapi/heap.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 using enum tkvt_result_t;
 
@@ -87,45 +89,68 @@ bool rewriteSectors(HANDLE device, uint32_t address, std::span<const std::byte> 
     return written;
 }
 
-bool TKH7HWriteFlashRegion(HANDLE device, uint8_t region, std::span<const std::byte> bytes)
+/// The bytes from the start of the address's sector to the end of the last sector that the length reaches.
+uint32_t sizeOfSectors(uint32_t address, size_t length)
 {
-    if (!tk_h7h_check_write_protect(device))
-        return false;
-    const auto entry = locateRegion(device, region, bytes.size());
-    if (!entry)
-        return false;
-
-    const uint32_t offset = entry->start % flashSectorSize;
-    const uint32_t firstSector = entry->start - offset;
-    const uint32_t size = divideRoundingUp(offset + bytes.size(), flashSectorSize) * flashSectorSize;
-    const auto image = allocate<std::byte>(size);
-    if (!image || !tk_h7h_read_bytes(device, firstSector, {image.get(), size}))
-        return false;
-    const std::span<std::byte> changed(image.get() + offset, bytes.size());
-    std::ranges::copy(bytes, changed.begin());
-    // A worn sector fails silently, so what was written is read back.
-    return rewriteSectors(device, firstSector, {image.get(), size}) &&
-           tk_h7h_read_bytes(device, entry->start, changed) && std::ranges::equal(changed, bytes);
+    return divideRoundingUp(address % flashSectorSize + length, flashSectorSize) * flashSectorSize;
 }
 
-template <typename Byte>
-tkvt_result_t transferSettings(const GUID& adapter, bool transfer(HANDLE, uint8_t, std::span<Byte>), Byte* buffer,
-                               uint32_t length)
+bool readSectors(HANDLE device, uint8_t region, size_t length, FlashRewrite& rewrite)
+{
+    const auto entry = locateRegion(device, region, length);
+    if (!entry)
+        return false;
+    const uint32_t size = sizeOfSectors(entry->start, length);
+    auto sectors = allocate<std::byte>(size);
+    if (!sectors || !tk_h7h_read_bytes(device, entry->start - entry->start % flashSectorSize, {sectors.get(), size}))
+        return false;
+    rewrite.regionStart = entry->start;
+    rewrite.sectors = std::move(sectors);
+    return true;
+}
+
+bool TKH7HWriteFlashRegion(HANDLE device, uint8_t region, std::span<const std::byte> bytes, FlashRewrite& rewrite)
+{
+    // The last attempt's device may have vanished with the semaphore, which even an empty read breaks.
+    if (std::exchange(rewrite.attempted, true) && !tk_h7h_read_words(device, 0, {}))
+        return false;
+    if (!tk_h7h_check_write_protect(device))
+        return false;
+    if (!rewrite.sectors && !readSectors(device, region, bytes.size(), rewrite))
+        return false;
+
+    const uint32_t offset = rewrite.regionStart % flashSectorSize;
+    const std::span image(rewrite.sectors.get(), sizeOfSectors(rewrite.regionStart, bytes.size()));
+    const std::span changed = image.subspan(offset, bytes.size());
+    std::ranges::copy(bytes, changed.begin());
+    // A worn sector fails silently, so what was written is read back.
+    return rewriteSectors(device, rewrite.regionStart - offset, image) &&
+           tk_h7h_read_bytes(device, rewrite.regionStart, changed) && std::ranges::equal(changed, bytes);
+}
+
+template <typename Transfer>
+tkvt_result_t transferSettings(const GUID& adapter, const void* buffer, Transfer transfer)
 {
     Device device;
     if (tkvt_open_device(adapter, device) != ERROR_SUCCESS)
         return OpenDeviceFailed;
-    return !buffer || transfer(device.get(), partitionSettingsRegion, {buffer, length}) ? Success : FlashAccessFailed;
+    return !buffer || transfer(device.get()) ? Success : FlashAccessFailed;
 }
 
 } // namespace
 
 tkvt_result_t tkvt_read_npar_flash(const GUID* adapter, uint32_t length, void* buffer)
 {
-    return transferSettings(*adapter, TKH7HReadFlashRegion, static_cast<std::byte*>(buffer), length);
+    return transferSettings(*adapter, buffer, [&](HANDLE device) {
+        return TKH7HReadFlashRegion(device, partitionSettingsRegion, {static_cast<std::byte*>(buffer), length});
+    });
 }
 
-tkvt_result_t tkvt_write_npar_flash(const GUID* adapter, uint32_t length, const void* buffer)
+tkvt_result_t tkvt_write_npar_flash(const GUID* adapter, uint32_t length, const void* buffer, FlashRewrite* rewrite)
 {
-    return transferSettings(*adapter, TKH7HWriteFlashRegion, static_cast<const std::byte*>(buffer), length);
+    FlashRewrite onlyAttempt;
+    return transferSettings(*adapter, buffer, [&](HANDLE device) {
+        return TKH7HWriteFlashRegion(device, partitionSettingsRegion, {static_cast<const std::byte*>(buffer), length},
+                                     rewrite ? *rewrite : onlyAttempt);
+    });
 }

@@ -95,10 +95,8 @@ tkvt_result_t tkvt_validate_team(IRvNotify& notify, TeamRecord& team)
     markUnusedModes(team);
     if (const auto result = checkModes(team); result != Success)
         return result;
-    if (std::ranges::none_of(team.members, isEligible))
-        return NoOwnAdapter;
-    if (team.primarySet && !(isEligible(team.primary) && findByGuid(team.members, team.primary.guid)))
-        return InvalidPrimary;
+    if (const auto result = checkEligibility(team); result != Success)
+        return result;
     const tkvt_result_t named = withTeams(notify, [&](const TeamsList& teams) { return settleName(team, teams); });
     if (named != Success)
         return named;
@@ -122,6 +120,15 @@ tkvt_result_t submitTeam(IRvNotify& notify, const TeamRecord& team)
 }
 
 } // namespace
+
+tkvt_result_t checkEligibility(const TeamRecord& team)
+{
+    if (std::ranges::none_of(team.members, isEligible))
+        return NoOwnAdapter;
+    if (team.primarySet && !(isEligible(team.primary) && findByGuid(team.members, team.primary.guid)))
+        return InvalidPrimary;
+    return Success;
+}
 
 tkvt_result_t tkvt_do_create_team(IRvNotify& notify, const CreateTeamRequest& request)
 {

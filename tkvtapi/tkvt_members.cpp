@@ -1,4 +1,5 @@
-// Adding an adapter to a team, and taking one out.
+// Adding an adapter to a team, and taking one out. Neither may leave a team of other vendors' adapters alone: such a
+// team cannot be created, so it could not be restored from a file either.
 
 #include "tkvtapi/adapter_family.h"
 #include "tkvtapi/eligibility.h"
@@ -19,6 +20,8 @@ tkvt_result_t addMember(IRvNotify& notify, TeamRecord& team, const AdapterRecord
 {
     if (hasOutdatedDriver(adapter))
         return OlderDriverNotSupported;
+    if (team.members.count == 0 && !isMakersAdapter(adapter))
+        return NoOwnAdapter;
     append(team.members, adapter);
     if (const auto result = tkvt_check_team_members(team.members, team.type); result != Success)
         return result;
@@ -26,7 +29,6 @@ tkvt_result_t addMember(IRvNotify& notify, TeamRecord& team, const AdapterRecord
     return list ? changeResult(notify.RvUiAddAdapters(&team.guid, list.get()), MemberChangeFailed) : AllocationFailed;
 }
 
-/// A team of other vendors' adapters alone cannot be created, so it could not be restored from a file either.
 bool leavesOnlyOtherVendors(const TeamRecord& team, const AdapterRecord& leaving)
 {
     return team.members.size() > 1 && isMakersAdapter(leaving) &&

@@ -104,12 +104,14 @@ HeapPtr<CreateTeamRequest> requestFor(const TeamRecord& saved)
     return request;
 }
 
-/// The adapters, or their drivers, may have changed since the file was saved.
+/// The adapters or their drivers may have changed since the file was saved, or the file may lie about them.
 tkvt_result_t checkPresentMembers(IRvNotify& notify, const TeamsList& saved)
 {
     for (const TeamRecord& team : saved) {
         if (std::ranges::any_of(team.members, hasOutdatedDriver))
             return OlderDriverNotSupported;
+        if (const auto result = checkEligibility(team); result != Success)
+            return result;
         const auto request = requestFor(team);
         if (!request)
             return AllocationFailed;

@@ -9,6 +9,8 @@
 #include "tkvtapi/records.h"
 #include "tkvtapi/result.h"
 
+struct FlashRewrite;
+
 // Teams
 
 /// Initialises COM itself.
@@ -95,4 +97,6 @@ tkvt_result_t tkvt_get_feature_mask(const GUID* adapter, uint32_t* mask);
 tkvt_result_t tkvt_is_npar_supported(const GUID* adapter);
 /// The flash region that holds the partition settings.
 tkvt_result_t tkvt_read_npar_flash(const GUID* adapter, uint32_t length, void* buffer);
-tkvt_result_t tkvt_write_npar_flash(const GUID* adapter, uint32_t length, const void* buffer);
+/// Calls that share a FlashRewrite, with the same bytes for the same card, finish each other's work.
+tkvt_result_t tkvt_write_npar_flash(const GUID* adapter, uint32_t length, const void* buffer,
+                                    FlashRewrite* rewrite = nullptr);

@@ -33,7 +33,7 @@ public:
     /// Shows the menu at a point of the screen. The owner gets the chosen command.
     void TrackPopupMenu(POINT at, const CWnd& owner) const
     {
-        ::TrackPopupMenu(m_popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, owner.GetSafeHwnd(), nullptr);
+        ::TrackPopupMenu(m_popup, TPM_LEFTALIGN | TPM_LEFTBUTTON, at.x, at.y, 0, owner.GetSafeHwnd(), nullptr);
     }
 
 private:

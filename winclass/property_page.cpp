@@ -29,10 +29,8 @@ LRESULT CPropertyPage::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         SendMessage(WM_COMMAND, ID_HELP);
         return TRUE;
     }
-    if (message != WM_NOTIFY)
-        return CWnd::DefWindowProc(message, wParam, lParam);
 
-    switch (reinterpret_cast<NMHDR*>(lParam)->code) {
+    switch (message == WM_NOTIFY ? reinterpret_cast<NMHDR*>(lParam)->code : 0) {
     case PSN_SETACTIVE:
         OnSetActive();
         break;
@@ -46,7 +44,8 @@ LRESULT CPropertyPage::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         SendMessage(WM_COMMAND, ID_HELP);
         break;
     default:
-        return CWnd::DefWindowProc(message, wParam, lParam);
+        // Past CDialog, because IDOK and IDCANCEL are the sheet's business and must not end a page.
+        return CWnd::DefWindowProc(message, wParam, lParam); // NOLINT(bugprone-parent-virtual-call)
     }
     // The sheet's own code may read the answer from the dialog's result word.
     SetWindowLongPtrW(GetSafeHwnd(), DWLP_MSGRESULT, 0);

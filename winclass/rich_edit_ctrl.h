@@ -12,6 +12,13 @@ public:
     using CWnd::CWnd;
 
     void SetBackgroundColor(COLORREF colour) const { SendMessage(EM_SETBKGNDCOLOR, FALSE, colour); }
+    /// Keeps the text this many pixels away from the border.
+    void SetMargin(int margin) const
+    {
+        RECT area = GetClientRect();
+        InflateRect(&area, -margin, -margin);
+        SendMessage(EM_SETRECT, 0, &area);
+    }
     /// Shows the text from its start, in the dialog's font.
     void SetRichText(std::string_view rtf) const;
 

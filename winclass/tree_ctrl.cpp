@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int maxItemText = 1024;
-
 TVITEMW fieldsOf(HTREEITEM item, UINT mask)
 {
     TVITEMW fields{};
@@ -28,16 +26,6 @@ HTREEITEM CTreeCtrl::InsertItem(const std::wstring& text, HTREEITEM parent, int 
     insertion.item.iSelectedImage = image;
     insertion.item.lParam = data;
     return reinterpret_cast<HTREEITEM>(SendMessage(TVM_INSERTITEMW, 0, &insertion));
-}
-
-std::wstring CTreeCtrl::GetItemText(HTREEITEM item) const
-{
-    wchar_t text[maxItemText] = L"";
-    TVITEMW fields = fieldsOf(item, TVIF_TEXT);
-    fields.pszText = text;
-    fields.cchTextMax = maxItemText;
-    SendMessage(TVM_GETITEMW, 0, &fields);
-    return fields.pszText;
 }
 
 void CTreeCtrl::SetItemText(HTREEITEM item, const std::wstring& text) const

@@ -21,7 +21,6 @@ public:
     void DeleteAllItems() const { SendMessage(TVM_DELETEITEM, 0, TVI_ROOT); }
     void Expand(HTREEITEM item) const { SendMessage(TVM_EXPAND, TVE_EXPAND, item); }
 
-    std::wstring GetItemText(HTREEITEM item) const;
     void SetItemText(HTREEITEM item, const std::wstring& text) const;
     LPARAM GetItemData(HTREEITEM item) const;
     void SetItemData(HTREEITEM item, LPARAM data) const;

@@ -127,6 +127,11 @@ bool Card::access(CommandHeader& header)
 {
     const bool isRegister = header.command == Command::ReadRegister || header.command == Command::WriteRegister;
     const bool validWidth = header.length == sizeof(uint32_t) || (isRegister && header.length == sizeof(uint64_t));
+    if (!m_flash && header.command == Command::ReadRegister) {
+        // As on a PCI bus, an address with nothing behind it reads as all ones.
+        header.data = ~uint64_t{0};
+        return true;
+    }
     if (!m_flash || !validWidth)
         return false;
 

@@ -58,7 +58,7 @@ BOOL WINAPI getDriverDetail(HDEVINFO, SP_DEVINFO_DATA*, SP_DRVINFO_DATA_W*, SP_D
     return failWith(ERROR_INSUFFICIENT_BUFFER);
 }
 
-DWORD WINAPI getTickCount()
+ULONGLONG WINAPI getTickCount()
 {
     return uptimeMilliseconds();
 }
@@ -87,7 +87,7 @@ CoInstaller::CoInstaller() : m_library(L"rvCoTeam.dll")
     patchImport("SetupDiGetDriverInfoDetailW", getDriverDetail);
     patchImport("CoCreateInstance", labCoCreateInstance);
     patchImport("GetAdaptersInfo", labGetAdaptersInfo);
-    patchImport("GetTickCount", getTickCount);
+    patchImport("GetTickCount64", getTickCount);
 }
 
 DWORD CoInstaller::call(DI_FUNCTION function, Device* device) const

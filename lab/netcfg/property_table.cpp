@@ -47,7 +47,7 @@ bool updateProperties(PropertyList& properties, const PropertyList& changes)
     PropertyList updated = properties;
     for (const PropertyEntry& change : changes) {
         const auto* entry = std::ranges::find(table, change.id, &PropertyTableEntry::id);
-        if (entry == std::end(table) || change.value < entry->minimum || change.value > entry->maximum)
+        if (entry == std::end(table) || !isInRange(*entry, change.value))
             return false;
         updated.items[entry - table].value = change.value;
     }

@@ -1,6 +1,7 @@
 #include "lab/netcfg/team_editor.h"
 
 #include "lab/netcfg/adapters.h"
+#include "lab/netcfg/connections.h"
 #include "lab/netcfg/driver_update.h"
 #include "lab/netcfg/probed_call.h"
 #include "lab/netcfg/property_table.h"
@@ -64,6 +65,16 @@ void takeSettings(TeamRecord& team, const TeamRecord& wanted)
     team.macSet = wanted.macSet;
     team.mac = wanted.mac;
     setPrimary(team, wanted.primarySet ? findByGuid(team.members, wanted.primary.guid) : nullptr);
+}
+
+bool connectionsAreMarked(const MembersList& members)
+{
+    return std::ranges::all_of(connections(), [&](const Connection& connection) {
+        const AdapterRecord* member = findByGuid(members, connection.guid);
+        const uint32_t down = connection.status == NCS_HARDWARE_DISABLED;
+        return !member || (member->connectionUp == !down && member->connectionDown == down &&
+                           member->connectionDownRepeated == down);
+    });
 }
 
 } // namespace
@@ -158,7 +169,7 @@ HRESULT TeamEditor::destroy(const GUID& team)
 HRESULT TeamEditor::reload(const MembersList& members)
 {
     const TeamRecord* team = members.count > 0 ? teamOf(m_teams, members.items[0].guid) : nullptr;
-    if (!team)
+    if (!team || !connectionsAreMarked(members))
         return E_INVALIDARG;
     m_formedAnew.push_back(team->guid);
     m_changed = true;

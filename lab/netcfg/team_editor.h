@@ -20,7 +20,7 @@ public:
     HRESULT modify(const TeamRecord& wanted);
     HRESULT setProperties(const GUID& team, const PropertyList& changes);
     HRESULT destroy(const GUID& team);
-    /// The members' team will be formed anew.
+    /// The members' team will be formed anew. Their connection words must be true.
     HRESULT reload(const MembersList& members);
 
     HRESULT addMembers(const GUID& team, const AdaptersList& adapters);

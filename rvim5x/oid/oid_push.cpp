@@ -86,6 +86,7 @@ void rvTeamOidSetMcast(RvTeam& team)
         return forceAllMulticast(team, true);
 
     team.settings.common.multicast = *merged;
+    ++team.settings.common.version;
     bool refused = false;
     for (RvBind* member : team.members)
         refused |= failed(setMulticastList(*member, *merged));
@@ -96,12 +97,16 @@ void rvTeamOidSetFilter(RvTeam& team)
 {
     const bool onlyActiveListens = team.config.type == TeamType::SwitchIndependent;
     const uint32_t filter = mergedFilter(team);
-    if (filter == team.settings.common.packetFilter && !onlyActiveListens)
+    if (std::exchange(team.settings.common.packetFilter, filter) != filter)
+        ++team.settings.common.version;
+    else if (!onlyActiveListens)
         return;
 
-    team.settings.common.packetFilter = filter;
-    for (RvBind* member : team.members)
-        setPacketFilter(*member, !onlyActiveListens || isActive(team, member) ? filter : 0);
+    for (RvBind* member : team.members) {
+        // One that is leaving is silenced by its removal, and must not keep its successor waiting.
+        if (member->membership == Membership::Member)
+            setPacketFilter(*member, !onlyActiveListens || isActive(team, member) ? filter : 0);
+    }
 }
 
 void rvTeamOidSetDestIp(RvTeam& team)
@@ -118,4 +123,5 @@ void rvTeamOidSetRss(RvTeam& team)
             return;
     }
     team.settings.common.rss = team.settings.requestedRss;
+    ++team.settings.common.version;
 }

@@ -93,10 +93,8 @@ void OidQueue::rvTeamOidWorker(RvTeam& team)
 
     MutexGuard settings(team.settingsLock);
     for (const Push& push : pushes) {
-        if (takeDeferred(push.setting)) {
+        if (takeDeferred(push.setting))
             push.run(team);
-            ++team.settings.common.version;
-        }
     }
 }
 

@@ -1,17 +1,33 @@
 // The commands to an adapter's own driver, and its flash.
 
 #include "common/partition_settings.h"
+#include "lab/adapter/card.h"
+#include "lab/adapter/flash_image.h"
 #include "lab/loaded_image.h"
 #include "tests/api/api_test.h"
 #include "tkvtapi/flash_layout.h"
 #include "tkvtapi/registers.h"
 
 #include <bit>
+#include <cstring>
 #include <numeric>
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+
+Bytes newSettings()
+{
+    Bytes settings(sizeof(PartitionSettings));
+    std::iota(settings.begin(), settings.end(), 1);
+    return settings;
+}
+
+Bytes withSettings(Bytes flash, uint32_t start, const Bytes& settings)
+{
+    std::ranges::copy(settings, flash.begin() + start);
+    return flash;
+}
 
 class Card : public ApiTest {
 protected:
@@ -124,40 +140,116 @@ TEST_F(Card, ADeviceThatDoesNotOpenIsAFailure)
     EXPECT_EQ(tkvt_get_eswitch_stats(&unknownGuid, 0xF, &stats), OidQueryFailed);
 }
 
-class Flash : public Card {
+TEST_F(Card, NewSettingsReachItsFlashAndAreReadBack)
+{
+    const Bytes settings = newSettings();
+    require(tkvt_write_npar_flash(&partition, settings.size(), settings.data()));
+    EXPECT_TRUE(lab::readFlash(partition) == withSettings(factory, lab::FlashAddress::PartitionSettings, settings));
+
+    Bytes read(settings.size());
+    require(tkvt_read_npar_flash(&partition, read.size(), read.data()));
+    EXPECT_EQ(read, settings);
+}
+
+/// A card of the same model that answers in this process: a sector takes 16,384 requests, and a taken semaphore
+/// 200,001, which is too many to send through Wine for every case. It also lets a test spoil the answers.
+class LocalCard : public ApiTest {
 protected:
     static constexpr uint32_t tableLength = flashLayoutAddress + offsetof(FlashLayoutHeader, length);
     static constexpr uint32_t settingsEntry = flashLayoutAddress + offsetof(FlashLayoutTable, entries[1]);
     static constexpr uint32_t regionSize = settingsEntry + offsetof(FlashLayoutEntry, size);
     static constexpr uint32_t regionStart = settingsEntry + offsetof(FlashLayoutEntry, start);
 
-    Flash() { std::iota(settings.begin(), settings.end(), 1); }
+    void SetUp() override
+    {
+        current = this;
+        realControl = lab::patchImport(GetModuleHandleW(nullptr), "DeviceIoControl", control);
+    }
 
+    void TearDown() override
+    {
+        lab::patchImport(GetModuleHandleW(nullptr), "DeviceIoControl", realControl);
+        EXPECT_FALSE(flash.state().semaphoreHeld);
+    }
+
+    static Bytes factoryImage()
+    {
+        Bytes image(lab::flashSize);
+        lab::writeFactoryImage(image, static_cast<uint32_t>(CardFeature::Partitioning), {Personality::Nic});
+        return image;
+    }
+
+    template <typename Value>
+    void overwrite(uint32_t address, Value value)
+    {
+        std::memcpy(&cells[address], &value, sizeof value);
+    }
+
+    /// Once, by the status word.
+    void refuse(Command command, uint32_t successes = 0)
+    {
+        spoil = [=](CommandHeader& answer) mutable {
+            if (answer.command == command && successes-- == 0)
+                answer.status = 1;
+        };
+    }
+
+    tkvt_result_t read() { return tkvt_read_npar_flash(&partition, settings.size(), settings.data()); }
     tkvt_result_t write() { return tkvt_write_npar_flash(&partition, settings.size(), settings.data()); }
 
     void expectWriteChangesOnlyTheRegion(uint32_t start, uint32_t sectors)
     {
-        Bytes expected = lab::readFlash(partition);
-        std::ranges::copy(settings, expected.begin() + start);
-        const uint32_t erasedBefore = lab::flashState(partition).sectorsErased;
+        const Bytes expected = withSettings(cells, start, settings);
         ASSERT_EQ(write(), Success);
-        EXPECT_TRUE(lab::readFlash(partition) == expected);
-        EXPECT_EQ(lab::flashState(partition).sectorsErased - erasedBefore, sectors);
-        EXPECT_TRUE(lab::flashState(partition).isProtected);
-
-        Bytes read(settings.size());
-        require(tkvt_read_npar_flash(&partition, read.size(), read.data()));
-        EXPECT_EQ(read, settings);
+        EXPECT_TRUE(cells == expected);
+        EXPECT_EQ(flash.state().sectorsErased, sectors);
+        EXPECT_TRUE(flash.state().isProtected);
     }
 
-    Bytes settings = Bytes(sizeof(PartitionSettings));
+    Bytes cells = factoryImage();
+    lab::Card card{1, cells};
+    lab::SpiFlash& flash = *card.flash();
+    Bytes settings = newSettings();
+    std::function<void(CommandHeader& answer)> spoil = [](CommandHeader&) {};
+    int semaphoreReads = 0;
+    int eraseAttempts = 0;
+
+private:
+    static BOOL WINAPI control(HANDLE, DWORD, void*, DWORD, void* record, DWORD size, DWORD*, OVERLAPPED*)
+    {
+        auto& header = *static_cast<CommandHeader*>(record);
+        current->semaphoreReads += header.address == static_cast<uint32_t>(Register::FlashSemaphore);
+        current->eraseAttempts += header.address == static_cast<uint32_t>(Register::SpiAddress);
+        const bool answered = current->card.answer(0, {static_cast<uint8_t*>(record), size});
+        current->spoil(header);
+        SetLastError(ERROR_GEN_FAILURE);
+        return answered;
+    }
+
+    static inline LocalCard* current = nullptr;
+    decltype(&control) realControl = nullptr;
 };
+
+TEST_F(LocalCard, ARefusalOrAFunctionBeyondTheRecordIsAFailure)
+{
+    tkvt_npar_cfg_t config{};
+    require(tkvt_get_npar_config(&partition, &config));
+    refuse(Command::PartitionBandwidth);
+    EXPECT_EQ(tkvt_set_npar_config(&partition, 0, 10, 100), OidQueryFailed);
+
+    spoil = [](CommandHeader& answer) {
+        if (answer.command == Command::PciFunctions)
+            reinterpret_cast<CommandRecord<tkvt_pci_cfg_t>&>(answer).payload.functions[0].function = maxPciFunctions;
+    };
+    EXPECT_EQ(tkvt_get_npar_config(&partition, &config), OidQueryFailed);
+}
+
+using Flash = LocalCard;
 
 TEST_F(Flash, AWriteKeepsTheRestOfItsSectorAndSkipsErasedWords)
 {
-    const uint32_t before = lab::flashState(partition).wordsProgrammed;
     expectWriteChangesOnlyTheRegion(lab::FlashAddress::PartitionSettings, 1);
-    EXPECT_LT(lab::flashState(partition).wordsProgrammed - before, lab::flashSectorSize / 8);
+    EXPECT_LT(flash.state().wordsProgrammed, lab::flashSectorSize / 8);
 }
 
 TEST_F(Flash, ARegionMayStraddleTwoSectorsAndEndWithinAWord)
@@ -167,6 +259,10 @@ TEST_F(Flash, ARegionMayStraddleTwoSectorsAndEndWithinAWord)
     overwrite(regionStart, boundary - 0x600);
     settings.pop_back();
     expectWriteChangesOnlyTheRegion(boundary - 0x600, 2);
+
+    const Bytes written = std::exchange(settings, Bytes(settings.size()));
+    require(read());
+    EXPECT_EQ(settings, written);
 }
 
 TEST_F(Flash, AHostileLayoutTableIsRefusedBeforeAnythingIsErased)
@@ -176,70 +272,57 @@ TEST_F(Flash, AHostileLayoutTableIsRefusedBeforeAnythingIsErased)
         {settingsEntry, 0x92},   {regionSize, 2047},        {regionSize, 0xFFFFFFFF}, {regionSize, 0x100000},
         {regionStart, 0x3FFC00}, {regionStart, 0xFFFFFC00}, {regionStart, 0x3E8001},
     };
-    const Bytes table = lab::readFlash(partition, flashLayoutAddress, sizeof(FlashLayoutTable));
-    const uint32_t erased = lab::flashState(partition).sectorsErased;
+    const Bytes factory = cells;
     for (const auto& [address, value] : damages) {
-        lab::writeFlash(partition, flashLayoutAddress, table);
         overwrite(address, value);
-        EXPECT_EQ(tkvt_read_npar_flash(&partition, settings.size(), settings.data()), FlashAccessFailed) << value;
+        EXPECT_EQ(read(), FlashAccessFailed) << value;
         EXPECT_EQ(write(), FlashAccessFailed) << value;
+        std::ranges::copy(factory, cells.begin());
     }
-    EXPECT_EQ(lab::flashState(partition).sectorsErased, erased);
-
-    lab::writeFlash(partition, flashLayoutAddress, table);
-    overwrite(tableLength, uint16_t{0xFFFF});
-    EXPECT_EQ(tkvt_read_npar_flash(&partition, settings.size(), settings.data()), Success);
+    EXPECT_EQ(eraseAttempts, 0);
 }
 
-TEST_F(Flash, WhatCannotBeUnprotectedOrReadIsLeftAsItWas)
+TEST_F(Flash, ALayoutTableIsReadNoFurtherThanItsLastPossibleEntry)
+{
+    overwrite(tableLength, uint16_t{0xFFFF});
+    EXPECT_EQ(read(), Success);
+    EXPECT_LE(flash.state().wordsRead * sizeof(uint32_t),
+              sizeof(FlashLayoutHeader) + sizeof(FlashLayoutTable) + settings.size());
+}
+
+TEST_F(Flash, WhatCannotBeUnprotectedOrReadIsNotErased)
 {
     EXPECT_EQ(tkvt_write_npar_flash(&partition, settings.size(), nullptr), Success);
     for (const auto fault : {lab::FlashFault::WritesDisabled, lab::FlashFault::ProtectionStuck}) {
-        lab::setFlashFault(partition, fault);
+        flash.setFault(fault);
         EXPECT_EQ(write(), FlashAccessFailed);
     }
-    lab::setFlashFault(partition, lab::FlashFault::None);
-    lab::failCommand(partition, Command::ReadFlashWord, 100);
+    flash.setFault(lab::FlashFault::None);
+    refuse(Command::ReadFlashWord, 100);
     EXPECT_EQ(write(), FlashAccessFailed);
-    EXPECT_TRUE(lab::readFlash(partition) == factory);
+    EXPECT_EQ(eraseAttempts, 0);
+    EXPECT_TRUE(cells == factoryImage());
 }
 
 TEST_F(Flash, AFailedWriteIsReportedAndProtectsAgain)
 {
-    lab::setFlashFault(partition, lab::FlashFault::EraseIgnored);
+    flash.setFault(lab::FlashFault::EraseIgnored);
     EXPECT_EQ(write(), FlashAccessFailed);
-    lab::clearFaults();
-    lab::failCommand(partition, Command::WriteFlashWord, 10);
+    flash.setFault(lab::FlashFault::None);
+    refuse(Command::WriteFlashWord, 10);
     EXPECT_EQ(write(), FlashAccessFailed);
-    EXPECT_TRUE(lab::flashState(partition).isProtected);
+    EXPECT_TRUE(flash.state().isProtected);
 }
-
-/// Stands in for a holder that has died with the semaphore. It answers in this process, because so many real requests
-/// would take minutes.
-struct DeadHolder {
-    static BOOL WINAPI control(HANDLE device, DWORD code, void* in, DWORD inSize, void* out, DWORD outSize, DWORD* done,
-                               OVERLAPPED* overlapped)
-    {
-        const uint64_t address = static_cast<CommandHeader*>(out)->address;
-        holds = holds && address != static_cast<uint32_t>(Register::FlashSemaphoreRelease);
-        if (!holds || address != static_cast<uint32_t>(Register::FlashSemaphore))
-            return real(device, code, in, inSize, out, outSize, done, overlapped);
-        ++refusals;
-        return TRUE;
-    }
-
-    static inline decltype(&control) real = nullptr;
-    static inline bool holds = true;
-    static inline int refusals = 0;
-};
 
 TEST_F(Flash, ATakenSemaphoreStopsAWriteAndIsBrokenByARead)
 {
-    DeadHolder::real = lab::patchImport(GetModuleHandleW(nullptr), "DeviceIoControl", DeadHolder::control);
+    flash.readRegister(static_cast<uint32_t>(Register::FlashSemaphore));
     EXPECT_EQ(write(), FlashAccessFailed);
-    EXPECT_EQ(DeadHolder::refusals, 200'001);
-    EXPECT_EQ(tkvt_read_npar_flash(&partition, settings.size(), settings.data()), Success);
-    lab::patchImport(GetModuleHandleW(nullptr), "DeviceIoControl", DeadHolder::real);
+    EXPECT_EQ(semaphoreReads, 200'001);
+    EXPECT_EQ(read(), Success);
+
+    flash.setFault(lab::FlashFault::SemaphoreBusy);
+    EXPECT_EQ(read(), FlashAccessFailed);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Saving and restoring the whole configuration.
 
+#include "lab/netcfg/team_store.h"
 #include "tests/api/api_test.h"
 #include "tkvtapi/file_hasher.h"
 
@@ -117,6 +118,24 @@ TEST_F(ConfigFile, ATeamThatLostItsLastMemberIsLeftOut)
     require(restore());
     EXPECT_EQ(currentTeams()->count, 1u);
     EXPECT_STREQ(currentTeams()->items[0].name, L"Kept");
+}
+
+TEST_F(ConfigFile, WhatOtherToolsLeftBehindNeverGivesAFileThatWouldBeRefused)
+{
+    createTeam(teamRequest(L"Twice", {plain[0]}));
+    createTeam(teamRequest(L"Other", {plain[1]}));
+    lab::Teams stored = lab::loadTeams();
+    copyText(stored[1].name, L"Twice");
+    lab::storeTeams(stored);
+    EXPECT_EQ(save(), SaveFailed);
+    EXPECT_FALSE(fs::exists(path));
+
+    copyText(stored[1].name, L"Other");
+    stored[1].primarySet = true;
+    stored[1].primary = stored[0].members.items[0];
+    lab::storeTeams(stored);
+    require(save());
+    EXPECT_FALSE(read()->teams.items[1].primarySet);
 }
 
 TEST_F(ConfigFile, NoTeamsGiveAKnownReadOnlyFile)
@@ -243,11 +262,14 @@ TEST_F(ConfigFile, MembersThatAreMissingOrUnfitLeaveTheTeamsUntouched)
     copyText(absent.location, L"PCI bus 99, device 0, function 0");
     AdapterRecord twin = saved->teams.items[0].members.items[0];
     twin.guid = unknownGuid;
+    AdapterRecord impostor = *findByGuid(*adapters, foreign);
+    impostor.ownAdapter = true;
     lab::setOlderDriverVersion(L"1.0.0.9");
 
     const std::pair<AdapterRecord, tkvt_result_t> cases[] = {
         {absent, AdapterNotPresent},
         {twin, AdapterNotPresent},
+        {impostor, NoOwnAdapter},
         {*findByGuid(*adapters, cna), CnaMember},
         {*findByGuid(*adapters, older), OlderDriverNotSupported},
     };
@@ -255,6 +277,8 @@ TEST_F(ConfigFile, MembersThatAreMissingOrUnfitLeaveTheTeamsUntouched)
         forge(*saved, [&](auto& file) { file.teams.items[1].members.items[0] = entry.first; });
         EXPECT_EQ(restore(), entry.second);
     }
+    forge(*saved, [&](auto& file) { file.teams.items[0].primary = file.teams.items[0].members.items[1] = impostor; });
+    EXPECT_EQ(restore(), InvalidPrimary);
     EXPECT_EQ(probe.count("RvUiDestroyTeam"), 0u);
 }
 

@@ -253,7 +253,10 @@ TEST_F(Teams, MembershipChangesAreChecked)
     EXPECT_EQ(tkvt_add_adapter_to_team(&mixed, &siblingPartition), PartitionMember);
     EXPECT_EQ(tkvt_remove_adapter_from_team(&lacp, &plain[0]), AdapterNotPresent);
     EXPECT_EQ(tkvt_remove_adapter_from_team(&mixed, &partition), NoOwnAdapter);
+    EXPECT_EQ(tkvt_remove_adapter_from_team(&mixed, &foreign), Success);
     EXPECT_EQ(tkvt_remove_adapter_from_team(&lacp, &plain[16]), Success);
+    EXPECT_EQ(tkvt_add_adapter_to_team(&lacp, &foreign), NoOwnAdapter);
+    EXPECT_EQ(tkvt_add_adapter_to_team(&lacp, &plain[16]), Success);
 }
 
 TEST_F(Teams, DeletingReportsAFailureAmongSuccesses)
@@ -266,6 +269,16 @@ TEST_F(Teams, DeletingReportsAFailureAmongSuccesses)
     EXPECT_EQ(currentTeams()->count, 1u);
     EXPECT_EQ(tkvt_delete_team(teams, std::size(teams)), Success);
     EXPECT_EQ(currentTeams()->count, 0u);
+}
+
+TEST_F(Teams, AReloadMarksADisabledMemberAsDownButNotAnUnpluggedOne)
+{
+    const GUID team = createTeam(teamRequest(L"Team", {plain[0], plain[1], plain[2]})).guid;
+    lab::disableAdapter(plain[1]);
+    lab::pullCable(plain[2]);
+    EXPECT_EQ(tkvt_reload_team(&team), Success) << "the notify object refuses wrong marks";
+    lab::enableAdapter(plain[1]);
+    lab::plugCable(plain[2]);
 }
 
 TEST_F(Teams, AReloadFinishesAfterAFailedFirstPhase)

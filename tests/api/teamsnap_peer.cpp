@@ -1,6 +1,7 @@
 // Does the property pages' side of teamsnap_test.sh, with their build of the API. Each argument is one step.
 
 #include "lab/netcfg/network_setup.h"
+#include "lab/netcfg/write_lock.h"
 #include "tests/api/configurations.h"
 #include "win32/com_initialization.h"
 #include "win32/handle.h"
@@ -12,11 +13,11 @@
 
 namespace {
 
-/// Until standard input ends, no mutex can have the library's name.
-void occupyMutexName()
+/// Keeps the resource until the script answers.
+template <typename Resource>
+void hold(Resource)
 {
-    const Handle event(CreateEventW(nullptr, FALSE, FALSE, L"tkvtapi"));
-    std::puts("occupied");
+    std::puts("held");
     std::fflush(stdout);
     std::getchar();
 }
@@ -32,7 +33,8 @@ try {
         {"describe", [] { std::fputs(describeTeams().c_str(), stdout); }},
         {"save", [] { require(tkvt_save_team_config(L"pages.rvs")); }},
         {"restore", [] { require(tkvt_restore_team_config(L"console file.rvs")); }},
-        {"occupy", occupyMutexName},
+        {"take-mutex-name", [] { hold(Handle(CreateEventW(nullptr, FALSE, FALSE, L"tkvtapi"))); }},
+        {"take-write-lock", [] { hold(lab::WriteLock(L"Peer")); }},
     };
     for (int index = 1; index < argc; ++index)
         steps.at(argv[index])();

@@ -19,6 +19,16 @@ expect() {
     return 1
 }
 
+# expect_while STEP CODE OUTPUT [ARG...]: while the peer holds what its step takes.
+expect_while() {
+    coproc holder { peer "$1"; }
+    local job=$!
+    read -r _ <&"${holder[0]}"
+    expect "${@:2}"
+    echo >&"${holder[1]}"
+    wait "$job"
+}
+
 peer build save describe >original.txt
 grep -q "^team 'Lacp'" original.txt
 
@@ -38,14 +48,10 @@ start 5 'File already exists.' /save=short.rvs
 start 5 'File does not exist.' '/restore=*.rvs'
 start 6 'Restore failed.' /restore=short.rvs
 for job in "${cases[@]}"; do wait "$job"; done
-expect 6 'Save failed.' /save=missing/teams.rvs
 
-coproc occupier { peer occupy; }
-read -r _ <&"${occupier[0]}"
-expect 3 'Tkvt library initialization failed' /save=never.rvs
-occupier_job=$!
-echo >&"${occupier[1]}"
-wait "$occupier_job"
+expect_while take-mutex-name 3 'Tkvt library initialization failed' /save=never.rvs
+expect_while take-write-lock 6 'Save failed.' /save=never.rvs
+[ ! -e never.rvs ]
 
 expect 0 'Save successful.' '/save=console file.rvs'
 cmp pages.rvs 'console file.rvs'

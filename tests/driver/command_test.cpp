@@ -134,12 +134,12 @@ TEST_F(Commands, FailWhenAPayloadIsShortOrItsLengthLies)
     }
 }
 
-TEST_F(Commands, FailCleanlyWithoutMemory)
+TEST_F(Commands, NeedNoMemory)
 {
-    for (const Command command : {Command::TeamInfo, Command::MemberInfo}) {
-        ndis.failAllocation(1);
-        EXPECT_EQ(ask(commandRecord(command, Bytes(sizeof(TeamInfoReply)))).status, NDIS_STATUS_RESOURCES);
-    }
+    const size_t allocations = ndis.allocationCount();
+    EXPECT_EQ(stack.teamInfo().memberCount, 2u);
+    EXPECT_EQ(stack.memberInfo(first.guid()).permanentAddress, first.ownAddress());
+    EXPECT_EQ(ndis.allocationCount(), allocations);
 }
 
 TEST_F(Commands, LeaveABadHeaderAlone)

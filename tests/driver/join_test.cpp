@@ -101,6 +101,20 @@ TEST_F(Join, FormsNoTeamWhenTheFirstMemberRefusesASetting)
     }
 }
 
+TEST_F(Join, LeavesTheFirstMemberAsItWasWhenItsTeamFailsToStart)
+{
+    Team& team = newTeam(TeamType::Dynamic8023ad, {withOwnAddress});
+    host.eraseValue(team.key(), u"UpperBindings");
+    Member& member = team.add();
+
+    EXPECT_THAT(member.sets(OID_802_3_MULTICAST_LIST), ElementsAre(bytesOf(slowProtocolsAddress), IsEmpty()));
+    EXPECT_THAT(member.sets(VendorOid::AdoptTeamAddress), SizeIs(1));
+    EXPECT_EQ(member.settings().packetFilter, 0u);
+    EXPECT_EQ(member.settings().currentAddress, member.ownAddress());
+    EXPECT_EQ(infoOf(member).currentAddress, member.ownAddress());
+    EXPECT_EQ(infoOf(member).lacpActive, 0u);
+}
+
 TEST_F(Join, LeavesTeamAndAdapterAsTheyWereWhenALaterMemberRefusesASetting)
 {
     for (const uint32_t oid :
@@ -201,6 +215,66 @@ TEST_F(Join, RefusesASeventeenthMember)
     EXPECT_EQ(infoOf(extra).joinStatus, JoinStatus::LowResources);
     EXPECT_THAT(events(), ElementsAre(Event::JoinLimitReached));
     EXPECT_EQ(extra.settings().currentAddress, extra.ownAddress());
+}
+
+/// A newcomer that has been given part of the team's settings, and sits on the next request.
+class SlowJoin : public PairTest {
+protected:
+    explicit SlowJoin(TeamType type = TeamType::Failsafe) : PairTest(type)
+    {
+        untagged.setMulticastList({groupAddress(1)});
+        newcomer.intercept(Request::Kind::Set, OID_TCP_TASK_OFFLOAD, [this](Request&) {
+            newcomer.setHabits({.requests = Completion::Held});
+            return std::nullopt;
+        });
+        m_joining = &inBackground([this] { team.bind(newcomer); });
+        newcomer.intercept(Request::Kind::Set, OID_TCP_TASK_OFFLOAD, {});
+        EXPECT_EQ(newcomer.heldCount(), 1u);
+    }
+
+    void finishJoin()
+    {
+        newcomer.releaseAll();
+        EXPECT_TRUE(finishes(*m_joining));
+    }
+
+    Member& newcomer = newAdapter();
+
+private:
+    const Background* m_joining = nullptr;
+};
+
+TEST_F(SlowJoin, CatchesUpWithAListThatWasEmptiedMeanwhile)
+{
+    EXPECT_TRUE(finishes(inBackground([&] { untagged.setMulticastList({}); })));
+    finishJoin();
+    EXPECT_THAT(newcomer.settings().multicastList, IsEmpty());
+    EXPECT_EQ(newcomer.settings().currentAddress, untagged.address());
+    EXPECT_EQ(untagged.teamInfo().memberCount, 3u);
+}
+
+TEST_F(SlowJoin, CatchesUpWithAFilterThatGrewMeanwhile)
+{
+    constexpr uint32_t all = Stack::usualFilter | NDIS_PACKET_TYPE_PROMISCUOUS;
+    EXPECT_TRUE(finishes(inBackground([&] { untagged.setFilter(all); })));
+    finishJoin();
+    EXPECT_EQ(newcomer.settings().packetFilter, all);
+}
+
+class SlowSwitchIndependentJoin : public SlowJoin {
+protected:
+    SlowSwitchIndependentJoin() : SlowJoin(TeamType::SwitchIndependent) {}
+};
+
+TEST_F(SlowSwitchIndependentJoin, NeitherDelaysAFailoverNorStartsAgainBecauseOfIt)
+{
+    primary.pullCable();
+    scheduler.settle();
+    EXPECT_EQ(standby.settings().packetFilter, Stack::usualFilter);
+
+    finishJoin();
+    EXPECT_THAT(newcomer.sets(OID_TCP_TASK_OFFLOAD), SizeIs(1));
+    EXPECT_EQ(newcomer.settings().packetFilter, 0u);
 }
 
 } // namespace

@@ -192,6 +192,23 @@ TEST_F(Lacp, StartsAgainWhenThePartnerChangesItsKeyOrItsSystem)
     }
 }
 
+TEST_F(Lacp, GetsPastAPartnerThatIsIndividualForOneTickAroundTheEndOfTheWait)
+{
+    constexpr int firstTick = 10;
+    const std::vector links = {&connect(), &connect(), &connect(), &connect(), &connect(), &connect()};
+    int tick = firstTick;
+    runUntil(tick);
+    for (Link* link : links) {
+        link->port.state ^= Aggregation;
+        link->announce();
+        runUntil(++tick);
+        link->port.state ^= Aggregation;
+        link->announce();
+    }
+    runUntil(60);
+    EXPECT_EQ(speed(), links.size());
+}
+
 TEST_F(Lacp, SendsOverTheFasterOfTwoAggregators)
 {
     Link& alone = connect(otherSwitchAddress);

@@ -72,14 +72,16 @@ TEST_F(RemovalWithOwnAddress, OfThePrimaryHandsItsRoleToTheFastestMemberWithDire
 
 TEST_F(RemovalWithOwnAddress, CompletesAPacketForTheLeavingMemberWithSuccess)
 {
-    primary.setHabits({.requests = Completion::Held});
+    // Another team's start keeps the worker busy, so that the member has to wait for its removal.
+    Team& other = newTeam(TeamType::Failsafe);
+    other.untagged.onStart = [&] { advance(500ms); };
+    inBackground([&] { other.add(); });
     const auto& unbinding = startUnbind(primary);
     for (const bool stackRoom : {true, false})
         untagged.send(anyFrame, {}, {.stackRoom = stackRoom});
 
     EXPECT_THAT(primary.sent(), IsEmpty());
     EXPECT_THAT(untagged.completions(), ElementsAre(NDIS_STATUS_SUCCESS, NDIS_STATUS_SUCCESS));
-    primary.releaseAll();
     EXPECT_TRUE(finishes(unbinding));
 }
 
@@ -153,6 +155,28 @@ TEST_F(SwitchIndependentRemoval, OfTheActiveMemberMakesAnotherListen)
     unbind(active);
     scheduler.settle();
     EXPECT_EQ(other.settings().packetFilter, Stack::usualFilter);
+}
+
+TEST_F(SwitchIndependentRemoval, MovesTheTrafficBeforeASlowMemberHasAnswered)
+{
+    Team& team = newTeam(TeamType::SwitchIndependent, {withOwnAddress});
+    Member& slow = team.add();
+    Member& other = team.add();
+    scheduler.settle();
+    slow.setHabits({.requests = Completion::Held});
+    // This lets the OID worker run while the member is still in the team.
+    team.untagged.onIndication = [&] { advance(10ms); };
+    const auto& unbinding = inBackground([&] { unbind(slow); });
+
+    EXPECT_FALSE(finishes(unbinding));
+    EXPECT_EQ(senderOf(team.untagged, {&slow, &other}), 1);
+    ASSERT_EQ(other.settings().packetFilter, Stack::usualFilter);
+    EXPECT_EQ(team.untagged.teamInfo().memberCount, 1u);
+
+    slow.releaseAll();
+    EXPECT_TRUE(finishes(unbinding));
+    EXPECT_EQ(slow.settings().packetFilter, 0u);
+    EXPECT_EQ(slow.settings().currentAddress, slow.ownAddress());
 }
 
 enum class Leaver { VirtualAdapter, Member, WholeTeam, Driver };

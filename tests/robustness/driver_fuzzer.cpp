@@ -125,7 +125,7 @@ private:
     {
         Member& member = m_rig.newAdapter({.directBind = !maybe()});
         member.onSent = [this](const Bytes& frame) {
-            if (isLacpdu(frame) && frame.size() == lacpdu({}, {}, {}).size())
+            if (isLacpdu(frame))
                 m_lastActor = actorOf(frame);
         };
         if (maybe())
