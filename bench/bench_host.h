@@ -22,7 +22,7 @@ private:
     void send(lab::NdisPacket& packet) override
     {
         ++sent;
-        completeSend(packet, 0);
+        completeSend(packet, lab::statusSuccess);
     }
     void returnPacket(lab::NdisPacket&) override { ++returned; }
 };

@@ -19,17 +19,23 @@ else()
 endif()
 
 # rv_add_test(NAME GROUP group COMMAND word...)
+# The command finds the build in $RV_BUILD, and a folder for a lab machine of its own in $RV_LAB.
 function(rv_add_test name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "GROUP" "COMMAND")
     add_test(NAME ${name} COMMAND ${arg_COMMAND})
-    set_tests_properties(${name} PROPERTIES LABELS ${arg_GROUP} TIMEOUT 600)
+    set_tests_properties(${name} PROPERTIES LABELS ${arg_GROUP} TIMEOUT 600
+        ENVIRONMENT "RV_BUILD=${RV_BUILD_DIR};RV_LAB=${RV_BUILD_DIR}/test-labs/${name}")
 endfunction()
 
-# rv_add_lab_test(NAME GROUP group TARGET program [OPTIONS lab-option...] [ARGS argument...])
-# Runs a Windows program on a new lab machine of its own; scripts/lab explains the options.
+# rv_add_lab_test(NAME GROUP group {TARGET program | SCRIPT file} [OPTIONS lab-option...] [ARGS argument...])
+# Runs a Windows program, or a script of the current folder, on a new lab machine; scripts/lab explains the options.
 function(rv_add_lab_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "GROUP;TARGET" "OPTIONS;ARGS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "GROUP;TARGET;SCRIPT" "OPTIONS;ARGS")
+    if(arg_SCRIPT)
+        set(program "${CMAKE_CURRENT_SOURCE_DIR}/${arg_SCRIPT}")
+    else()
+        set(program $<TARGET_FILE:${arg_TARGET}>)
+    endif()
     rv_add_test(${name} GROUP ${arg_GROUP}
-        COMMAND ${CMAKE_COMMAND} -E env "RV_BUILD=${RV_BUILD_DIR}" "RV_LAB=${RV_BUILD_DIR}/test-labs/${name}"
-                "${PROJECT_SOURCE_DIR}/scripts/lab" --throwaway ${arg_OPTIONS} $<TARGET_FILE:${arg_TARGET}> ${arg_ARGS})
+        COMMAND "${PROJECT_SOURCE_DIR}/scripts/lab" --throwaway ${arg_OPTIONS} "${program}" ${arg_ARGS})
 endfunction()

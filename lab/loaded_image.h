@@ -15,11 +15,15 @@ Type* inImage(HMODULE module, size_t offset)
     return reinterpret_cast<Type*>(reinterpret_cast<BYTE*>(module) + offset);
 }
 
+inline const IMAGE_OPTIONAL_HEADER& headerOf(HMODULE module)
+{
+    return inImage<IMAGE_NT_HEADERS>(module, inImage<IMAGE_DOS_HEADER>(module, 0)->e_lfanew)->OptionalHeader;
+}
+
 template <typename Type>
 const Type* imageDirectory(HMODULE module, int entry)
 {
-    const auto* headers = inImage<IMAGE_NT_HEADERS>(module, inImage<IMAGE_DOS_HEADER>(module, 0)->e_lfanew);
-    return inImage<Type>(module, headers->OptionalHeader.DataDirectory[entry].VirtualAddress);
+    return inImage<Type>(module, headerOf(module).DataDirectory[entry].VirtualAddress);
 }
 
 /// Null when the module imports nothing of that name.

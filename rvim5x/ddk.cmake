@@ -2,8 +2,8 @@
 
 add_library(rv_ddk INTERFACE)
 
+# On Linux the stand-in brings the headers.
 if(NOT WIN32)
-    target_include_directories(rv_ddk INTERFACE "${PROJECT_SOURCE_DIR}/lab/ndis/include")
     return()
 endif()
 

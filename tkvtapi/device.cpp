@@ -1,6 +1,7 @@
 #include "tkvtapi/device.h"
 
 #include "tkvtapi/trace.h"
+#include "win32/device_path.h"
 #include "win32/guid_text.h"
 
 #include <winioctl.h>
@@ -22,7 +23,7 @@ bool statesPayloadOffset(Command command)
 DWORD tkvt_open_device(const GUID& adapter, Device& device)
 {
     device.reset();
-    const std::wstring path = L"\\\\.\\" + guidToText(adapter);
+    const std::wstring path = devicePath(guidToText(adapter));
     HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {

@@ -21,7 +21,7 @@ wchar_t upperCase(wchar_t character)
 
 MacFault checkTeamAddress(const MacAddress& address)
 {
-    if (address == MacAddress{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})
+    if (address == broadcastAddress)
         return MacFault::Broadcast;
     if (address == MacAddress{})
         return MacFault::Zero;

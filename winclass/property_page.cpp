@@ -2,6 +2,8 @@
 
 #include "winclass/module.h"
 
+#include <new>
+
 HPROPSHEETPAGE CPropertyPage::CreateSheetPage(std::unique_ptr<CPropertyPage> page)
 {
     PROPSHEETPAGEW description{};
@@ -57,7 +59,12 @@ INT_PTR CPropertyPage::pageProc(HWND window, UINT message, WPARAM, LPARAM lParam
     if (message != WM_INITDIALOG)
         return FALSE;
     const auto& description = *reinterpret_cast<PROPSHEETPAGEW*>(lParam);
-    return reinterpret_cast<CPropertyPage*>(description.lParam)->initialise(window);
+    try {
+        return reinterpret_cast<CPropertyPage*>(description.lParam)->initialise(window);
+    } catch (const std::bad_alloc&) {
+        // No exception may unwind through the sheet's frames.
+        return FALSE;
+    }
 }
 
 UINT CPropertyPage::pageCallback(HWND, UINT message, PROPSHEETPAGEW* description)

@@ -130,6 +130,8 @@ const MessageMapEntry* CWnd::findEntry(UINT message, UINT code, UINT id) const
 
 LRESULT CWnd::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // Overrides of DefWindowProc open windows too, so it is not for the map's handlers alone.
+    const ManifestScope manifest;
     UINT code = 0;
     UINT id = 0;
     if (message == WM_COMMAND) {
@@ -145,8 +147,5 @@ LRESULT CWnd::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     }
 
     const MessageMapEntry* entry = findEntry(message, code, id);
-    if (!entry)
-        return DefWindowProc(message, wParam, lParam);
-    const ManifestScope manifest;
-    return entry->invoke(*this, wParam, lParam);
+    return entry ? entry->invoke(*this, wParam, lParam) : DefWindowProc(message, wParam, lParam);
 }

@@ -1,40 +1,13 @@
 // The adapter's cable and its dealings with NDIS. Its OIDs are in adapter_oids.cpp.
 #include "lab/adapter/adapter.h"
 
+#include "lab/adapter/tagging.h"
+
 #include <algorithm>
 
 #include <ndis.h>
 
 namespace lab {
-namespace {
-
-constexpr size_t tagOffset = 12;
-constexpr size_t tagSize = 4;
-constexpr std::array<uint8_t, 2> tagType = {0x81, 0x00};
-constexpr unsigned priorityShift = 13;
-constexpr unsigned vlanIdMask = 0xFFF;
-constexpr MacAddress broadcast = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-
-void insertTag(Bytes& frame, VlanTag tag)
-{
-    if (tag == VlanTag{} || frame.size() < tagOffset)
-        return;
-    const unsigned control = tag.priority << priorityShift | tag.id;
-    const std::array<uint8_t, tagSize> bytes = {tagType[0], tagType[1], uint8_t(control >> 8), uint8_t(control)};
-    frame.insert(frame.begin() + tagOffset, bytes.begin(), bytes.end());
-}
-
-VlanTag stripTag(Bytes& frame)
-{
-    if (frame.size() < tagOffset + tagSize || !std::equal(tagType.begin(), tagType.end(), frame.begin() + tagOffset))
-        return {};
-    const auto tag = frame.begin() + tagOffset;
-    const unsigned control = tag[2] << 8 | tag[3];
-    frame.erase(tag, tag + tagSize);
-    return {uint16_t(control & vlanIdMask), uint8_t(control >> priorityShift)};
-}
-
-} // namespace
 
 Adapter::Adapter(Scheduler& scheduler, Text name, const AdapterTraits& traits)
     : Miniport(scheduler, std::move(name)), m_traits(traits), m_settings{traits.permanentAddress}
@@ -72,7 +45,7 @@ bool Adapter::accepts(const MacAddress& destination) const
     const std::lock_guard guard(m_mutex);
     const auto& list = m_settings.multicastList;
     ULONG wanted = NDIS_PACKET_TYPE_PROMISCUOUS;
-    if (destination == broadcast)
+    if (destination == broadcastAddress)
         wanted |= NDIS_PACKET_TYPE_BROADCAST;
     else if (std::find(list.begin(), list.end(), destination) != list.end())
         wanted |= NDIS_PACKET_TYPE_ALL_MULTICAST | NDIS_PACKET_TYPE_MULTICAST;

@@ -41,8 +41,8 @@ struct AdapterHabits {
     Completion openAndClose = Completion::AtOnce;
     Completion requests = Completion::AtOnce;
     Completion sends = Completion::AtOnce;
-    Status openStatus = 0;
-    Status sendStatus = 0;
+    Status openStatus = statusSuccess;
+    Status sendStatus = statusSuccess;
     ReceiveForm receiveForm = ReceiveForm::Packet;
     PacketShape receiveShape = {};
 };

@@ -2,6 +2,7 @@
 #include "lab/device_installer/stand_ins.h"
 #include "lab/netcfg/connections.h"
 #include "lab/netcfg/team_store.h"
+#include "win32/ansi_text.h"
 #include "win32/fixed_text.h"
 #include "win32/guid_text.h"
 
@@ -31,8 +32,7 @@ ULONG WINAPI labGetAdaptersInfo(IP_ADAPTER_INFO* adapters, ULONG* size)
     for (size_t index = 0; index < listed.size(); ++index) {
         IP_ADAPTER_INFO& adapter = adapters[index] = {};
         adapter.Next = index + 1 < listed.size() ? &adapter + 1 : nullptr;
-        const std::wstring name = guidToText(listed[index].guid);
-        copyText(adapter.AdapterName, std::string(name.begin(), name.end()));
+        copyText(adapter.AdapterName, wideToAnsi(guidToText(listed[index].guid)));
         copyText(adapter.IpAddressList.IpAddress.String, ipAddressOf(listed[index].guid));
     }
     return NO_ERROR;

@@ -24,7 +24,7 @@ AdapterDevice::AdapterDevice(const GUID& adapter, std::function<Status(Request&)
     : KernelDevice(guidToText(adapter), IOCTL_NDIS_QUERY_GLOBAL_STATS,
                    [answer = std::move(answer)](std::span<const uint8_t> input, std::span<uint8_t> output) {
                        Request query{Request::Kind::Query, recordFrom<uint32_t>(input), output};
-                       if (answer(query) != 0)
+                       if (answer(query) != statusSuccess)
                            throw std::runtime_error("the query failed");
                        return query.bytesDone;
                    })

@@ -3,6 +3,7 @@
 #include "lab/adapter/card.h"
 #include "lab/machine/control_protocol.h"
 #include "lab/machine/device_setup.h"
+#include "win32/device_path.h"
 #include "win32/handle.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ constexpr size_t firstListCapacity = 64;
 
 Handle openControlDevice()
 {
-    const std::wstring path = std::wstring(L"\\\\.\\") + controlDeviceName;
+    const std::wstring path = devicePath(controlDeviceName);
     Handle device(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, 0, nullptr));
     if (!device)

@@ -1,47 +1,38 @@
 #include "lab/machine/frames.h"
 
+#include "lab/adapter/tagging.h"
+
+#include <algorithm>
+
 namespace lab {
 namespace {
 
-constexpr uint16_t vlanEtherType = 0x8100;
-constexpr uint16_t vlanIdMask = 0x0FFF;
-constexpr size_t etherTypeOffset = 12;
-constexpr size_t tagSize = 4;
 constexpr size_t payloadSize = 500;
 
-void appendWord(Bytes& frame, uint16_t word)
+std::array<uint8_t, 2> etherTypeOf(FrameKind kind)
 {
-    frame.push_back(word >> 8);
-    frame.push_back(word & UINT8_MAX);
-}
-
-uint16_t wordAt(const Bytes& frame, size_t offset)
-{
-    return offset + 1 < frame.size() ? frame[offset] << 8 | frame[offset + 1] : 0;
+    const auto type = static_cast<uint16_t>(kind);
+    return {static_cast<uint8_t>(type >> 8), static_cast<uint8_t>(type)};
 }
 
 } // namespace
 
 Bytes makeFrame(FrameKind kind, const MacAddress& destination, const MacAddress& source, uint32_t vlanId)
 {
-    Bytes frame(destination.begin(), destination.end());
-    for (const uint8_t byte : source)
-        frame.push_back(byte);
-    if (vlanId != 0) {
-        appendWord(frame, vlanEtherType);
-        appendWord(frame, vlanId);
-    }
-    appendWord(frame, static_cast<uint16_t>(kind));
-    frame.resize(frame.size() + payloadSize);
+    Bytes frame(ethernetHeaderSize + payloadSize);
+    std::ranges::copy(source, std::ranges::copy(destination, frame.begin()).out);
+    std::ranges::copy(etherTypeOf(kind), frame.begin() + etherTypeOffset);
+    insertTag(frame, {static_cast<uint16_t>(vlanId)});
     return frame;
 }
 
-std::optional<uint32_t> vlanOfTestFrame(const Bytes& frame)
+std::optional<uint32_t> vlanOfTestFrame(Bytes frame)
 {
-    const bool tagged = wordAt(frame, etherTypeOffset) == vlanEtherType;
-    if (wordAt(frame, etherTypeOffset + (tagged ? tagSize : 0)) != static_cast<uint16_t>(FrameKind::Test))
+    const VlanTag tag = stripTag(frame);
+    const auto type = etherTypeOf(FrameKind::Test);
+    if (frame.size() < ethernetHeaderSize || !std::equal(type.begin(), type.end(), frame.begin() + etherTypeOffset))
         return std::nullopt;
-    return tagged ? wordAt(frame, etherTypeOffset + sizeof vlanEtherType) & vlanIdMask : 0;
+    return tag.id;
 }
 
 } // namespace lab

@@ -2,6 +2,7 @@
 
 #include "lab/adapter/flash_image.h"
 #include "lab/machine/machine_files.h"
+#include "win32/ansi_text.h"
 #include "win32/fixed_text.h"
 #include "win32/handle.h"
 
@@ -34,11 +35,6 @@ Model modelOf(CardKind kind, PciFunctionType type)
 GUID guidAt(uint32_t bus, uint32_t function)
 {
     return {0x7E2D0000 | bus << 8 | function, 0x1AB0, 0x4000, {0x80, 0x00, 0x5A, 0x4F, 0x52, 0x56, 0x00, 0x01}};
-}
-
-std::wstring widen(const std::string& text)
-{
-    return {text.begin(), text.end()};
 }
 
 std::span<uint8_t> cellsAt(void* view)
@@ -110,9 +106,9 @@ PciDevice InstalledCard::describe(uint32_t function) const
     std::string name = model.name;
     if (device.deviceClass == DeviceClass::Network)
         name += " #" + bus + (m_flash ? "." + number : "");
-    copyText(device.name, widen(name));
-    copyText(device.hardwareId, widen(wanted.hardwareId.empty() ? model.hardwareId : wanted.hardwareId));
-    copyText(device.location, widen(wanted.location.empty() ? location : wanted.location));
+    copyText(device.name, ansiToWide(name));
+    copyText(device.hardwareId, ansiToWide(wanted.hardwareId.empty() ? model.hardwareId : wanted.hardwareId));
+    copyText(device.location, ansiToWide(wanted.location.empty() ? location : wanted.location));
     return device;
 }
 

@@ -11,8 +11,6 @@
 namespace lab {
 namespace {
 
-constexpr Status failure = static_cast<Status>(0xC0000001);
-constexpr uint32_t ethernetHeaderSize = 14;
 constexpr uint32_t standardFrameSize = 1514;
 constexpr uint32_t fullDuplex = 1;
 constexpr uint32_t pciGeneration = 2;
@@ -148,7 +146,7 @@ Status NetworkFunction::answerDevice(Request& query)
 {
     if (m_requestsUntilVanishing)
         vanish(*m_requestsUntilVanishing - 1);
-    return isDoomed(query) ? failure : m_adapter->answer(query);
+    return isDoomed(query) ? statusFailure : m_adapter->answer(query);
 }
 
 bool NetworkFunction::isDoomed(const Request& query)
@@ -187,7 +185,8 @@ std::optional<Status> NetworkFunction::answerPrivately(Request& request)
         return answerWith(request, bytesOf(m_state.driverVersion));
     case VendorOid::Command:
         request.bytesDone = request.buffer.size();
-        return m_card.use([&](Card& card) { return card.answer(m_state.function, request.buffer); }) ? 0 : failure;
+        return m_card.use([&](Card& card) { return card.answer(m_state.function, request.buffer); }) ? statusSuccess
+                                                                                                     : statusFailure;
     default:
         return std::nullopt;
     }

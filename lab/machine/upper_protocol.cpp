@@ -1,6 +1,7 @@
 #include "lab/machine/upper_protocol.h"
 
 #include "lab/machine/registry_layout.h"
+#include "lab/ndis/network_address.h"
 #include "lab/ndis/packet.h"
 #include "win32/guid_text.h"
 #include "win32/registry_key.h"
@@ -9,19 +10,6 @@
 
 namespace lab {
 namespace {
-
-/// A NETWORK_ADDRESS_LIST with one NETWORK_ADDRESS_IP.
-#pragma pack(push, 1)
-struct Ipv4AddressList {
-    int32_t count = 1;
-    uint16_t listType = NDIS_PROTOCOL_ID_TCP_IP;
-    uint16_t length = NETWORK_ADDRESS_LENGTH_IP;
-    uint16_t type = NDIS_PROTOCOL_ID_TCP_IP;
-    uint32_t port = 0;
-    std::array<uint8_t, 4> address{};
-    std::array<uint8_t, 8> zeros{};
-};
-#pragma pack(pop)
 
 constexpr uint32_t packetFilter = NDIS_PACKET_TYPE_DIRECTED | NDIS_PACKET_TYPE_MULTICAST | NDIS_PACKET_TYPE_BROADCAST;
 
@@ -77,7 +65,7 @@ void UpperProtocol::started()
 
     request(Request::Kind::Set, OID_GEN_CURRENT_PACKET_FILTER, packetFilter);
     request(Request::Kind::Set, OID_802_3_MULTICAST_LIST, allHostsAddress);
-    request(Request::Kind::Set, OID_GEN_NETWORK_LAYER_ADDRESSES, Ipv4AddressList{.address = {192, 0, 2, m_hostNumber}});
+    request(Request::Kind::Set, OID_GEN_NETWORK_LAYER_ADDRESSES, OneIpv4Address{.address = {192, 0, 2, m_hostNumber}});
     m_device.emplace(m_guid, [this](Request& query) { return m_adapter.request(query); });
 }
 
@@ -96,7 +84,7 @@ bool UpperProtocol::receive(NdisPacket& packet)
 void UpperProtocol::sendComplete(NdisPacket& packet, Status status)
 {
     const std::unique_ptr<Packet> owner(&Packet::of(packet));
-    if (status == 0 && vlanOfTestFrame(frameOf(packet)))
+    if (status == statusSuccess && vlanOfTestFrame(frameOf(packet)))
         ++m_sent;
 }
 

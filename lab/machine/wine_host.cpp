@@ -43,10 +43,12 @@ std::optional<RegistryValue> WineHost::readValue(const Text& path, const Text& n
         return toText(*text);
 
     DWORD size = 0;
-    if (RegGetValueW(key.get(), nullptr, valueName.c_str(), RRF_RT_REG_MULTI_SZ, nullptr, nullptr, &size) != 0)
+    if (RegGetValueW(key.get(), nullptr, valueName.c_str(), RRF_RT_REG_MULTI_SZ, nullptr, nullptr, &size) !=
+        ERROR_SUCCESS)
         return std::nullopt;
     Text strings(size / sizeof(char16_t), u'\0');
-    if (RegGetValueW(key.get(), nullptr, valueName.c_str(), RRF_RT_REG_MULTI_SZ, nullptr, strings.data(), &size) != 0)
+    if (RegGetValueW(key.get(), nullptr, valueName.c_str(), RRF_RT_REG_MULTI_SZ, nullptr, strings.data(), &size) !=
+        ERROR_SUCCESS)
         return std::nullopt;
     return strings;
 }

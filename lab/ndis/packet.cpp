@@ -5,9 +5,7 @@
 namespace lab {
 namespace {
 
-constexpr UINT ethernetHeaderSize = 14;
 constexpr ULONG_PTR priorityMask = 0x7;
-constexpr ULONG_PTR vlanIdMask = 0xFFF;
 constexpr unsigned vlanIdShift = 4;
 
 } // namespace

@@ -6,6 +6,9 @@
 
 namespace lab {
 
+inline constexpr uint32_t ethernetHeaderSize = 14;
+inline constexpr uint32_t vlanIdMask = 0xFFF;
+
 /// The 802.1Q information that travels beside a frame.
 struct VlanTag {
     uint16_t id = 0;

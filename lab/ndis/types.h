@@ -16,6 +16,9 @@ using Text = std::u16string;
 using Bytes = std::vector<uint8_t>;
 using NdisPacket = _NDIS_PACKET;
 
+inline constexpr Status statusSuccess = 0;
+inline constexpr Status statusFailure = static_cast<Status>(0xC0000001);
+
 /// An OID query or set. Whoever answers it fills bytesDone and bytesNeeded.
 struct Request {
     enum class Kind { Query, Set };

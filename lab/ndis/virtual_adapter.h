@@ -30,7 +30,7 @@ public:
 class VirtualAdapter {
 public:
     struct PendingRequest : Request {
-        Status status = 0;
+        Status status = statusSuccess;
         std::atomic<bool> done = false;
     };
 

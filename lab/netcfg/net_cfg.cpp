@@ -8,6 +8,8 @@
 namespace lab {
 namespace {
 
+constexpr DWORD lockPollMilliseconds = 1;
+
 /// Callers only pass it on.
 class TeamingComponent : public ComObject<Face<INetCfgComponent, IID_INetCfgComponent>> {
 public:
@@ -91,7 +93,7 @@ HRESULT NetCfg::AcquireWriteLock(DWORD timeout, LPCWSTR client, LPWSTR* holder)
                     SHStrDupW(WriteLock::holder().c_str(), holder);
                 return S_FALSE;
             }
-            Sleep(1);
+            Sleep(lockPollMilliseconds);
         }
         return S_OK;
     });

@@ -6,6 +6,7 @@
 #include "lab/netcfg/net_cfg.h"
 #include "lab/netcfg/probed_call.h"
 #include "lab/netcfg/property_table.h"
+#include "win32/device_path.h"
 #include "win32/guid_text.h"
 
 #include <winioctl.h>
@@ -24,7 +25,7 @@ HRESULT fill(List& list, const Items& items)
 
 HRESULT queryDevice(const GUID& adapter, uint32_t oid, void* buffer, uint32_t size, uint32_t* done)
 {
-    const std::wstring path = L"\\\\.\\" + guidToText(adapter);
+    const std::wstring path = devicePath(guidToText(adapter));
     const Handle device(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     DWORD written = 0;
     if (!DeviceIoControl(device.get(), IOCTL_NDIS_QUERY_GLOBAL_STATS, &oid, sizeof oid, buffer, size, &written,

@@ -81,7 +81,7 @@ public:
     /// False when the driver has not formed the team.
     bool start()
     {
-        if (m_host.load() != 0)
+        if (m_host.load() != lab::statusSuccess)
             return false;
         for (WireMember& member : m_members)
             m_host.bind(member.adapter(), teamName, true);

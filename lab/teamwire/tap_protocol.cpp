@@ -1,5 +1,6 @@
 #include "lab/teamwire/tap_protocol.h"
 
+#include "lab/ndis/network_address.h"
 #include "lab/ndis/packet.h"
 
 #include <arpa/inet.h>
@@ -16,16 +17,7 @@ namespace {
 
 using Kind = lab::Request::Kind;
 
-/// An OID_GEN_NETWORK_LAYER_ADDRESSES buffer.
-struct [[gnu::packed]] OneIpAddress {
-    uint32_t count = 1;
-    uint16_t listType = NDIS_PROTOCOL_ID_TCP_IP;
-    uint16_t length = 16;
-    uint16_t type = NDIS_PROTOCOL_ID_TCP_IP;
-    uint32_t port = 0;
-    uint32_t address = 0;
-    uint64_t zero = 0;
-};
+constexpr std::chrono::milliseconds pauseWhileDown(10);
 
 } // namespace
 
@@ -101,7 +93,8 @@ void TapProtocol::learnAddress(std::span<const uint8_t> frame)
         return;
 
     m_ipAddress = sender;
-    OneIpAddress list = {.address = sender};
+    lab::OneIpv4Address list;
+    std::memcpy(list.address.data(), &sender, sizeof sender);
     request(Kind::Set, OID_GEN_NETWORK_LAYER_ADDRESSES, lab::bytesIn(list));
 }
 
@@ -122,7 +115,7 @@ void TapProtocol::run(const std::stop_token& stop)
         const ssize_t length = read(m_tap, buffer.data(), buffer.size());
         if (length <= 0) {
             // A device that is down or deleted polls as ready.
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::this_thread::sleep_for(pauseWhileDown);
             continue;
         }
         const std::span frame(buffer.data(), static_cast<size_t>(length));

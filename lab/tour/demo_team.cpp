@@ -2,6 +2,7 @@
 
 #include "tkvtapi/device.h"
 #include "tkvtapi/record_lists.h"
+#include "win32/ansi_text.h"
 #include "win32/fixed_text.h"
 #include "win32/guid_text.h"
 
@@ -33,8 +34,7 @@ void check(tkvt_result_t result, const std::string& action)
 {
     if (result == tkvt_result_t::Success)
         return;
-    const std::wstring_view text = tkvt_error_text(result);
-    throw std::runtime_error(action + ": " + std::string(text.begin(), text.end()));
+    throw std::runtime_error(action + ": " + wideToAnsi(tkvt_error_text(result)));
 }
 
 void waitUntil(const std::string& expectation, const std::function<bool()>& condition)
@@ -59,8 +59,8 @@ std::optional<TeamInfoReply> askDriver(const TeamRecord& team)
 {
     Device device;
     CommandRecord<TeamInfoReply> record{};
-    if (tkvt_open_device(team.virtuals.items[0].guid, device) != 0 ||
-        sendCommand(device.get(), Command::TeamInfo, record) != 0)
+    if (tkvt_open_device(team.virtuals.items[0].guid, device) != ERROR_SUCCESS ||
+        sendCommand(device.get(), Command::TeamInfo, record) != ERROR_SUCCESS)
         return std::nullopt;
     return record.payload;
 }

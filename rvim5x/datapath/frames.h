@@ -30,7 +30,6 @@ private:
 
 using Ipv4Address = BigEndian<uint32_t>;
 
-inline constexpr MacAddress broadcastAddress = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 inline constexpr MacAddress slowProtocolsAddress = {0x01, 0x80, 0xC2, 0x00, 0x00, 0x02};
 
 namespace EtherType {

@@ -4,33 +4,18 @@
 #include "lab/netcfg/call_probe.h"
 #include "lab/netcfg/network_setup.h"
 #include "tests/api/configurations.h"
+#include "tests/eventually.h"
 #include "tkvtapi/record_lists.h"
 #include "win32/com_initialization.h"
 #include "win32/fixed_text.h"
 
 #include <gmock/gmock.h>
 
-#include <functional>
-#include <thread>
-
 using enum tkvt_result_t;
 
 inline void PrintTo(tkvt_result_t result, std::ostream* out)
 {
     *out << static_cast<uint32_t>(result);
-}
-
-/// Waits for what the driver does in its own time.
-inline bool eventually(const std::function<bool()>& condition)
-{
-    using namespace std::chrono_literals;
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
 }
 
 /// A lab machine without teams or faults, which is how each test leaves it.

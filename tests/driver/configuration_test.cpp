@@ -83,11 +83,11 @@ TEST_F(Configuration, TakesANetworkAddressOnlyIfItIsWellFormed)
         EXPECT_EQ(member.settings().currentAddress, address);
         return address != member.ownAddress() ? std::optional(address) : std::nullopt;
     };
-    for (const lab::Text text : {u"00-1B-21-3A-4F-10", u"001b213a4f10", u"00:1B:21 3A:4F:10", u"-001B213A4F10"})
+    for (const lab::Text text : {u"02-AB-CD-3A-4F-10", u"02abcd3a4f10", u"02:AB:CD 3A:4F:10", u"-02ABCD3A4F10"})
         EXPECT_EQ(addressFrom(text), configuredAddress);
-    EXPECT_EQ(addressFrom(u"001B213A4F1"), (MacAddress{0x00, 0x1B, 0x21, 0x3A, 0x4F, 0x01}));
-    for (const lab::Text text : {u"", u"01-00-5E-00-00-01", u"000000000000", u"00-1B-21-3A-4F", u"00-1B-21-3A-4F-10-",
-                                 u"0-1B-21-3A-4F-10", u"00--1B-21-3A-4F-10", u"001B213A4F1G"})
+    EXPECT_EQ(addressFrom(u"02ABCD3A4F1"), (MacAddress{0x02, 0xAB, 0xCD, 0x3A, 0x4F, 0x01}));
+    for (const lab::Text text : {u"", u"01-00-5E-00-00-01", u"000000000000", u"02-AB-CD-3A-4F", u"02-AB-CD-3A-4F-10-",
+                                 u"2-AB-CD-3A-4F-10", u"02--AB-CD-3A-4F-10", u"02ABCD3A4F1G"})
         EXPECT_EQ(addressFrom(text), std::nullopt) << std::string(text.begin(), text.end());
     EXPECT_EQ(addressFrom(12u), std::nullopt);
 }

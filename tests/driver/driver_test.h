@@ -21,8 +21,8 @@ inline const Bytes anyFrame = frameTo(peerAddress);
 inline constexpr uint32_t anyIpAddress = 0xC0A80105;
 
 /// With an address of its own, a team outlives its first member.
-inline constexpr MacAddress configuredAddress = {0x00, 0x1B, 0x21, 0x3A, 0x4F, 0x10};
-inline const lab::RegistryValues::value_type withOwnAddress = {u"NetworkAddress", u"001B213A4F10"};
+inline constexpr MacAddress configuredAddress = {0x02, 0xAB, 0xCD, 0x3A, 0x4F, 0x10};
+inline const lab::RegistryValues::value_type withOwnAddress = {u"NetworkAddress", u"02ABCD3A4F10"};
 
 inline void PrintTo(const Answer& answer, std::ostream* out)
 {

@@ -3,6 +3,7 @@
 
 #include "common/command_header.h"
 #include "common/vendor_oids.h"
+#include "win32/device_path.h"
 #include "win32/guid_text.h"
 #include "win32/handle.h"
 
@@ -12,7 +13,7 @@
 
 inline Handle openDevice(const GUID& adapter)
 {
-    return Handle(CreateFileW((L"\\\\.\\" + guidToText(adapter)).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+    return Handle(CreateFileW(devicePath(guidToText(adapter)).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 

@@ -2,18 +2,15 @@
 #include "common/team_status.h"
 #include "lab/machine/control.h"
 #include "lab/machine/registry_layout.h"
+#include "tests/eventually.h"
 #include "tests/machine/device_query.h"
 #include "win32/registry_key.h"
 
 #include <gmock/gmock.h>
 
-#include <chrono>
-#include <thread>
-
 namespace {
 
 using namespace lab;
-using namespace std::chrono_literals;
 using testing::Contains;
 using testing::Field;
 using testing::IsEmpty;
@@ -24,17 +21,6 @@ constexpr GUID untagged{0x7EA30001, 0, 0, {}};
 constexpr GUID tagged{0x7EA30002, 0, 0, {}};
 constexpr uint32_t vlanId = 20;
 constexpr uint32_t failedOverEvent = 0x8001100E;
-
-template <typename Condition>
-bool eventually(Condition condition)
-{
-    for (const auto deadline = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < deadline;) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return false;
-}
 
 /// Counts what a step adds to the test frames of an adapter.
 class Tally {

@@ -20,9 +20,7 @@ void CPropertyPage_Management::OnRefreshMessage()
 
 bool CPropertyPage_Management::createStatusBar()
 {
-    if (!m_statusBar.GetSafeHwnd())
-        m_hasStatusBar = m_statusBar.Create(*this);
-    return m_hasStatusBar;
+    return std::exchange(m_statusBarTried, true) || m_statusBar.Create(*this);
 }
 
 void CPropertyPage_Management::OnSetActive()
@@ -50,25 +48,34 @@ void CPropertyPage_Management::OnKillActive()
         deactivate();
 }
 
+void CPropertyPage_Management::OnDestroy()
+{
+    OnKillActive();
+    // A static control does not free the picture that its template made it load.
+    DeleteObject(reinterpret_cast<HBITMAP>(GetDlgItem(IDC_LOGO).SendMessage(STM_SETIMAGE, IMAGE_BITMAP)));
+}
+
+bool CPropertyPage_Management::OnSetCursor() const
+{
+    if (m_statusBar.isRunning())
+        CWaitCursor::Restore();
+    return m_statusBar.isRunning();
+}
+
 LRESULT CPropertyPage_Management::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_DESTROY) {
-        OnKillActive();
-        // A static control does not free the picture that its template made it load.
-        DeleteObject(reinterpret_cast<HBITMAP>(GetDlgItem(IDC_LOGO).SendMessage(STM_SETIMAGE, IMAGE_BITMAP)));
-    }
+    if (message == WM_DESTROY)
+        OnDestroy();
 
     if (message == WM_REFRESH_PAGE) {
         OnRefreshMessage();
         return 0;
     }
     if (message == WM_COMMAND && LOWORD(wParam) == ID_HELP) {
-        g_TheApp.ShowHelpContents();
+        OnHelp();
         return 0;
     }
-    if (message == WM_SETCURSOR && m_statusBar.isRunning()) {
-        CWaitCursor::Restore();
+    if (message == WM_SETCURSOR && OnSetCursor())
         return TRUE;
-    }
     return CPropertyPage::DefWindowProc(message, wParam, lParam);
 }

@@ -33,7 +33,7 @@ protected:
     bool OnInitDialog() override;
     /// Handles WM_REFRESH_PAGE: refreshes, unless the page is busy.
     void OnRefreshMessage();
-    /// Does nothing once it has succeeded.
+    /// Only the first call tries, and so only it can fail: later activations do without a bar that could not be made.
     bool createStatusBar();
 
     CImageList_DeviceClasses imgDeviceClasses;
@@ -43,11 +43,15 @@ private:
     void OnSetActive() final;
     void OnKillActive() final;
     void OnCancel() final { OnKillActive(); }
+    void OnDestroy();
+    static void OnHelp() { g_TheApp.ShowHelpContents(); }
+    /// Keeps the wait cursor during a progress run. False leaves the cursor to the system.
+    bool OnSetCursor() const;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) final;
 
     BusyFlag& m_busy;
     bool bPageActive = false;
-    bool m_hasStatusBar = false;
+    bool m_statusBarTried = false;
     std::optional<AdapterWatch> m_watch;
     CStatusBar_Progress m_statusBar;
 };

@@ -15,6 +15,9 @@
 
 namespace {
 
+using TeamInfoCommand = CommandRecord<TeamInfoReply>;
+using MemberInfoCommand = CommandRecord<MemberBindInfo>;
+
 /// The driver answers for a team through any of its virtual adapters.
 Device OpenTeamDevice(const TeamRecord& team)
 {
@@ -77,14 +80,14 @@ std::unique_ptr<TeamInfoReply> queryTeamInfo(const TeamRecord& team)
     const Device device = OpenTeamDevice(team);
     if (!device)
         return nullptr;
-    const auto record = std::make_unique<CommandRecord<TeamInfoReply>>();
+    const auto record = std::make_unique<TeamInfoCommand>();
     sendCommand(device.get(), Command::TeamInfo, *record);
     return std::make_unique<TeamInfoReply>(record->payload);
 }
 
 std::optional<MemberBindInfo> QueryMemberBindInfo(const TeamRecord& team, const GUID& adapter)
 {
-    CommandRecord<MemberBindInfo> record{};
+    MemberInfoCommand record{};
     std::ranges::copy(guidToText(adapter), record.payload.guidName);
     const Device device = OpenTeamDevice(team);
     if (!device || sendCommand(device.get(), Command::MemberInfo, record) != ERROR_SUCCESS)

@@ -83,7 +83,7 @@ void addMemberName(Rows& rows, const wchar_t* label, const TeamRecord& team, con
         addRow(rows, L"%ls: %ls", label, member->displayName);
 }
 
-Rows teamInformation(const TeamRecord& team, const TeamInfoReply* reply)
+Rows ShowTeamInformation(const TeamRecord& team, const TeamInfoReply* reply)
 {
     Rows rows;
     addRow(rows, L"Name: %ls", team.name);
@@ -114,7 +114,7 @@ Rows aggregationGroup(const DistributionInfo& group)
     return rows;
 }
 
-Rows teamStatus(const TeamRecord& team, const TeamInfoReply& reply)
+Rows ShowTeamStatus(const TeamRecord& team, const TeamInfoReply& reply)
 {
     Rows members;
     for (const AdapterRecord& member : team.members)
@@ -222,15 +222,51 @@ void addMemberStatus(Rows& rows, const GUID& adapter, const TeamRecord& team)
     }
 }
 
-void addHardware(Rows& rows, const AdapterRecord& adapter, const AdapterOidInfo& info)
+Rows ShowAdapterInformation(const AdapterRecord& adapter, const TeamRecord* team,
+                            const std::optional<AdapterOidInfo>& info)
 {
-    if (info.pciGeneration)
-        addRow(rows, L"PCI Gen %d (%.1f GT/s)", *info.pciGeneration, *info.pciGeneration * gigatransfersPerGeneration);
-    if (info.pciLanes)
-        addRow(rows, L"PCI Lanes: %d ", *info.pciLanes);
-    addAddress(rows, L"MAC Address", info.permanentAddress);
+    Rows rows;
+    rows.emplace_back(adapter.displayName);
+    if (team)
+        addRow(rows, L"Team : %ls", team->name);
+    if (!info)
+        return rows;
+
+    if (info->pciGeneration)
+        addRow(rows, L"PCI Gen %d (%.1f GT/s)", *info->pciGeneration,
+               *info->pciGeneration * gigatransfersPerGeneration);
+    if (info->pciLanes)
+        addRow(rows, L"PCI Lanes: %d ", *info->pciLanes);
+    addAddress(rows, L"MAC Address", info->permanentAddress);
     addIpAddress(rows, adapter.guid);
     addRow(rows, L"Location : %ls", adapter.location);
+    return rows;
+}
+
+Rows ShowAdapterStatus(const AdapterRecord& adapter, const TeamRecord* team, const AdapterOidInfo& info)
+{
+    Rows rows = linkStatus(info);
+    if (team)
+        addMemberStatus(rows, adapter.guid, *team);
+    return rows;
+}
+
+Rows ShowVirtualInformation(const VirtualRecord& virtualAdapter, const TeamRecord& team)
+{
+    Rows rows;
+    rows.emplace_back(virtualAdapter.name);
+    addRow(rows, L"Team : %ls", team.name);
+    addRow(rows, L"Id: %d", virtualAdapter.vlanId);
+    addRow(rows, L"Type: %ls", virtualAdapter.tagged == 1 ? L"Tagged" : L"Untagged");
+    addIpAddress(rows, virtualAdapter.guid);
+    return rows;
+}
+
+Rows ShowVirtualStatus(AdapterOidInfo info)
+{
+    // Duplex is a matter of a cable, which a virtual adapter does not have.
+    info.duplex.reset();
+    return linkStatus(info);
 }
 
 } // namespace
@@ -238,38 +274,17 @@ void addHardware(Rows& rows, const AdapterRecord& adapter, const AdapterOidInfo&
 DeviceRows teamRows(const TeamRecord& team)
 {
     const auto reply = queryTeamInfo(team);
-    return {teamInformation(team, reply.get()), reply ? teamStatus(team, *reply) : Rows{}};
+    return {ShowTeamInformation(team, reply.get()), reply ? ShowTeamStatus(team, *reply) : Rows{}};
 }
 
 DeviceRows adapterRows(const AdapterRecord& adapter, const TeamRecord* team)
 {
-    DeviceRows rows;
-    rows.information.emplace_back(adapter.displayName);
-    if (team)
-        addRow(rows.information, L"Team : %ls", team->name);
-
-    if (const auto info = QueryAdapterOids(adapter.guid)) {
-        addHardware(rows.information, adapter, *info);
-        rows.status = linkStatus(*info);
-        if (team)
-            addMemberStatus(rows.status, adapter.guid, *team);
-    }
-    return rows;
+    const auto info = QueryAdapterOids(adapter.guid);
+    return {ShowAdapterInformation(adapter, team, info), info ? ShowAdapterStatus(adapter, team, *info) : Rows{}};
 }
 
 DeviceRows virtualRows(const VirtualRecord& virtualAdapter, const TeamRecord& team)
 {
-    DeviceRows rows;
-    rows.information.emplace_back(virtualAdapter.name);
-    addRow(rows.information, L"Team : %ls", team.name);
-    addRow(rows.information, L"Id: %d", virtualAdapter.vlanId);
-    addRow(rows.information, L"Type: %ls", virtualAdapter.tagged == 1 ? L"Tagged" : L"Untagged");
-    addIpAddress(rows.information, virtualAdapter.guid);
-
-    if (auto info = QueryAdapterOids(virtualAdapter.guid)) {
-        // Duplex is a matter of a cable, which a virtual adapter does not have.
-        info->duplex.reset();
-        rows.status = linkStatus(*info);
-    }
-    return rows;
+    const auto info = QueryAdapterOids(virtualAdapter.guid);
+    return {ShowVirtualInformation(virtualAdapter, team), info ? ShowVirtualStatus(*info) : Rows{}};
 }

@@ -12,16 +12,12 @@ const PropertyTableEntry* findProperty(const PropertyTable& table, uint32_t id)
 
 void CTreeCtrl_TeamData::ShowTeamData(const TeamRecord& team)
 {
-    HTREEITEM properties = showRows(teamRows(team));
-    if (tkvt_get_team_properties(&team.guid, &m_teamProperties) == tkvt_result_t::Success)
-        m_teamPropertyRows = insertProperties(m_teamProperties, properties);
+    ShowTeamProperties(team, showRows(teamRows(team)));
 }
 
 void CTreeCtrl_TeamData::ShowAdapterData(const AdapterRecord& adapter, const TeamRecord* team)
 {
-    HTREEITEM properties = showRows(adapterRows(adapter, team));
-    if (PropertyList list{}; tkvt_get_adapter_properties(&adapter, &list) == tkvt_result_t::Success)
-        insertProperties(list, properties);
+    ShowAdapterProperties(adapter, showRows(adapterRows(adapter, team)));
 }
 
 void CTreeCtrl_TeamData::ShowVirtualData(const VirtualRecord& virtualAdapter, const TeamRecord& team)
@@ -85,6 +81,18 @@ void CTreeCtrl_TeamData::insertRows(const Rows& rows, HTREEITEM parent) const
 {
     for (const Row& row : rows)
         insertRows(row.children, InsertItem(row.text, parent, DeviceImage::Row));
+}
+
+void CTreeCtrl_TeamData::ShowTeamProperties(const TeamRecord& team, HTREEITEM parent)
+{
+    if (tkvt_get_team_properties(&team.guid, &m_teamProperties) == tkvt_result_t::Success)
+        m_teamPropertyRows = insertProperties(m_teamProperties, parent);
+}
+
+void CTreeCtrl_TeamData::ShowAdapterProperties(const AdapterRecord& adapter, HTREEITEM parent) const
+{
+    if (PropertyList list{}; tkvt_get_adapter_properties(&adapter, &list) == tkvt_result_t::Success)
+        insertProperties(list, parent);
 }
 
 std::map<uint32_t, HTREEITEM> CTreeCtrl_TeamData::insertProperties(const PropertyList& properties,

@@ -29,6 +29,8 @@ private:
     /// Answers the "Properties" row, which is still empty.
     HTREEITEM showRows(const DeviceRows& rows);
     void insertRows(const Rows& rows, HTREEITEM parent) const;
+    void ShowTeamProperties(const TeamRecord& team, HTREEITEM parent);
+    void ShowAdapterProperties(const AdapterRecord& adapter, HTREEITEM parent) const;
     std::map<uint32_t, HTREEITEM> insertProperties(const PropertyList& properties, HTREEITEM parent) const;
 
     PropertyList m_teamProperties{};

@@ -111,31 +111,37 @@ HTREEITEM CTreeCtrl_TeamsAndAdapters::InsertTeamItem(const TeamRecord& team, HTR
     return insertEntry({.context = ItemContext::Team, .team = &team}, team.name, parent, DeviceImage::Team);
 }
 
+void CTreeCtrl_TeamsAndAdapters::InsertMemberItem(const AdapterRecord& member, const TeamRecord& team, bool bound,
+                                                  HTREEITEM parent)
+{
+    insertEntry({.context = ItemContext::Member, .team = &team, .adapter = &member}, member.displayName, parent,
+                bound ? imageOf(m_connections.statusOf(member.guid)) : DeviceImage::Unbound);
+}
+
+void CTreeCtrl_TeamsAndAdapters::InsertVirtualItem(const VirtualRecord& record, const TeamRecord& team,
+                                                   HTREEITEM parent)
+{
+    insertEntry({.context = ItemContext::Virtual, .team = &team, .virtualAdapter = &record}, record.name, parent,
+                imageOf(m_connections.statusOf(record.guid)));
+}
+
 void CTreeCtrl_TeamsAndAdapters::InsertTeamBranch(const TeamRecord& team, HTREEITEM parent)
 {
     HTREEITEM item = InsertTeamItem(team, parent);
     insertVirtuals(team, insertFolder(Folder::VirtualAdapters, L"Virtual Adapters", item));
-    insertMembers(team, insertFolder(Folder::PhysicalAdapters, L"Physical Adapters", item));
-    Expand(item);
-}
 
-void CTreeCtrl_TeamsAndAdapters::insertMembers(const TeamRecord& team, HTREEITEM parent)
-{
+    HTREEITEM members = insertFolder(Folder::PhysicalAdapters, L"Physical Adapters", item);
     const auto reply = queryTeamInfo(team);
-    for (const AdapterRecord& member : team.members) {
-        const bool bound = IsBoundInDriver(member.guid, reply.get());
-        insertEntry({.context = ItemContext::Member, .team = &team, .adapter = &member}, member.displayName, parent,
-                    bound ? imageOf(m_connections.statusOf(member.guid)) : DeviceImage::Unbound);
-    }
-    Expand(parent);
+    for (const AdapterRecord& member : team.members)
+        InsertMemberItem(member, team, IsBoundInDriver(member.guid, reply.get()), members);
+    Expand(members);
+    Expand(item);
 }
 
 void CTreeCtrl_TeamsAndAdapters::insertVirtuals(const TeamRecord& team, HTREEITEM parent)
 {
-    for (const VirtualRecord& record : team.virtuals) {
-        insertEntry({.context = ItemContext::Virtual, .team = &team, .virtualAdapter = &record}, record.name, parent,
-                    imageOf(m_connections.statusOf(record.guid)));
-    }
+    for (const VirtualRecord& record : team.virtuals)
+        InsertVirtualItem(record, team, parent);
     Expand(parent);
 }
 

@@ -45,8 +45,9 @@ private:
     HTREEITEM insertEntry(const TreeItemInfo& entry, const std::wstring& text, HTREEITEM parent, int image);
     HTREEITEM insertFolder(Folder folder, const wchar_t* text, HTREEITEM parent);
     HTREEITEM InsertTeamItem(const TeamRecord& team, HTREEITEM parent);
+    void InsertMemberItem(const AdapterRecord& member, const TeamRecord& team, bool bound, HTREEITEM parent);
+    void InsertVirtualItem(const VirtualRecord& record, const TeamRecord& team, HTREEITEM parent);
     void InsertTeamBranch(const TeamRecord& team, HTREEITEM parent);
-    void insertMembers(const TeamRecord& team, HTREEITEM parent);
     void insertVirtuals(const TeamRecord& team, HTREEITEM parent);
     void insertLists(HTREEITEM teams, HTREEITEM ownAdapters, HTREEITEM otherVendors);
     struct ItemKey;

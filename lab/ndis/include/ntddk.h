@@ -7,9 +7,7 @@
 
 #define NTAPI
 
-using VOID = void;
 using PVOID = void*;
-using CHAR = char;
 using PCSTR = const char*;
 using UCHAR = uint8_t;
 using PUCHAR = UCHAR*;

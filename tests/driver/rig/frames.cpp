@@ -11,7 +11,6 @@ constexpr size_t typeOffset = 12;
 constexpr size_t minimumFrameSize = 60;
 constexpr size_t lacpduSize = 124;
 constexpr size_t actorOffset = 18;
-constexpr size_t partnerOffset = 38;
 
 enum EtherType : uint16_t { Ipv4 = 0x0800, Arp = 0x0806, Dot1q = 0x8100, Slow = 0x8809, Experimental = 0x88B5 };
 
@@ -126,9 +125,4 @@ bool isLacpdu(const Bytes& frame)
 LacpParty actorOf(const Bytes& lacpdu)
 {
     return partyAt(lacpdu, actorOffset);
-}
-
-LacpParty partnerOf(const Bytes& lacpdu)
-{
-    return partyAt(lacpdu, partnerOffset);
 }

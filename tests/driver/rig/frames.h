@@ -6,7 +6,6 @@
 
 using lab::Bytes;
 
-inline constexpr MacAddress broadcastAddress = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 inline constexpr MacAddress slowProtocolsAddress = {0x01, 0x80, 0xC2, 0x00, 0x00, 0x02};
 inline constexpr MacAddress peerAddress = {0x02, 0xEE, 0x00, 0x00, 0x00, 0xEC}; ///< Its bytes cancel out in a hash.
 
@@ -52,4 +51,3 @@ struct LacpParty {
 Bytes lacpdu(const MacAddress& source, const LacpParty& actor, const LacpParty& partner);
 bool isLacpdu(const Bytes& frame);
 LacpParty actorOf(const Bytes& lacpdu);
-LacpParty partnerOf(const Bytes& lacpdu);

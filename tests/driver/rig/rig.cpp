@@ -42,7 +42,7 @@ Rig::Rig(Start start)
         m_events.push_back(Event{entry.id});
         m_latest[Event{entry.id}] = entry;
     };
-    if (start == Start::Loaded && host.load() != 0)
+    if (start == Start::Loaded && host.load() != lab::statusSuccess)
         host.fault("DriverEntry: failed");
 }
 

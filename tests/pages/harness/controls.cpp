@@ -102,10 +102,22 @@ void Window::pressKey(UINT key) const
     act(m_window, [window = m_window, key] { PostMessageW(GetFocus() ? GetFocus() : window, WM_KEYDOWN, key, 1); });
 }
 
+void Window::pressRealKey(BYTE key) const
+{
+    act(m_window, [key] {
+        keybd_event(key, 0, 0, 0);
+        keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
+    });
+}
+
 void Window::screenshot(const std::wstring& name) const
 {
-    if (const wchar_t* folder = _wgetenv(L"RV_SHOTS"))
-        whenIdle(m_window, [&] { saveScreenArea(CWnd(m_window).GetWindowRect(), folder + (L"/" + name + L".bmp")); });
+    const wchar_t* folder = _wgetenv(L"RV_SHOTS");
+    if (!folder)
+        return;
+    // Without a window manager, Wine does not tell a sheet's frame that the sheet is the active window.
+    whenIdle(m_window, [] { SendMessageW(GetActiveWindow(), WM_NCACTIVATE, TRUE, 0); });
+    whenIdle(m_window, [&] { saveScreenArea(CWnd(m_window).GetWindowRect(), folder + (L"/" + name + L".bmp")); });
 }
 
 void Window::requireUsable() const

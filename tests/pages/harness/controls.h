@@ -34,6 +34,8 @@ public:
     void focus() const;
     /// The key goes to whichever control has the focus.
     void pressKey(UINT key) const;
+    /// Through the system's input queue, for the keys that the system itself turns into messages: F1, the menu key.
+    void pressRealKey(BYTE key) const;
 
     /// Saves what the screen shows in this window's place as NAME.bmp, if the variable RV_SHOTS names a folder.
     void screenshot(const std::wstring& name) const;

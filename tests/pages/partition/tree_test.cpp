@@ -84,10 +84,7 @@ TEST_F(PartitionPage, TheMenuOffersWhatSuitsTheNode)
     EXPECT_THAT(offeredFor(pathOf(4)), ElementsAre(L"eSwitch Statistics", L"Convert to NIC", L"Refresh"));
 
     partitions().select(pathOf(0));
-    ui::act(partitions().handle(), [] {
-        keybd_event(VK_APPS, 0, 0, 0);
-        keybd_event(VK_APPS, 0, KEYEVENTF_KEYUP, 0);
-    });
+    partitions().pressRealKey(VK_APPS);
     const ui::Menu fromKeyboard(partitions());
     sheet->window().screenshot(L"partition-menu");
     EXPECT_THAT(fromKeyboard.enabledItems(),

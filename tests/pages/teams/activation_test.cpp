@@ -127,6 +127,36 @@ TEST_F(Activation, FailsWithoutAStatusBarAndLeavesRoomForAnotherPage)
     EXPECT_EQ(failureOn(*starved), L"System has limited memory resources. \n");
     sheet->showPage(L"Team Management");
     EXPECT_EQ(failureOn(*sheet), L"");
+
+    sheet.reset();
+    starved->showPage(L"General");
+    starved->showPage(L"Team Management");
+    EXPECT_EQ(failureOn(*starved), L"") << "the next activation does without the progress";
+    EXPECT_THAT(starved->page().control<ui::Tree>(IDC_TREE_TEAMS).children(), SizeIs(3));
+}
+
+std::wstring shownHelpFile;
+
+HWND WINAPI showHelp(HWND, const wchar_t* file, UINT, DWORD_PTR)
+{
+    shownHelpFile = file;
+    return nullptr;
+}
+
+FARPROC WINAPI findExport(HMODULE library, const char* name)
+{
+    if (std::string_view(name) == "HtmlHelpW")
+        return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(showHelp));
+    return GetProcAddress(library, name);
+}
+
+TEST_F(Activation, F1OpensTheHelpFile)
+{
+    openSheet();
+    const Patch patch(library, "GetProcAddress", findExport);
+    teamsTree().focus();
+    sheet->window().pressRealKey(VK_F1);
+    EXPECT_EQ(shownHelpFile, L"\\windows\\system32\\RvTeamingUiCHM.chm");
 }
 
 } // namespace

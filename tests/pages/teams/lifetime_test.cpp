@@ -68,10 +68,13 @@ TEST_F(Lifetime, OpeningAndClosingTheSheetLeaksNothing)
     const std::array before{threads(), kernelHandles(), gdiObjects()};
     ASSERT_THAT(before, ElementsAre(Lt(threadsInUse), Lt(handlesInUse), Lt(gdiObjectsInUse)));
 
-    for (int visit = 0; visit < 3; ++visit)
+    // A leak grows with every visit, unlike a handle that the system opens once, at a time of its own choosing.
+    // The WMI threads let go of theirs a little after the sheet has closed.
+    constexpr int visits = 4;
+    for (int visit = 0; visit < visits; ++visit)
         visitBothPages();
     EXPECT_TRUE(ui::eventually([&] { return threads() <= before[0]; }));
-    EXPECT_LE(kernelHandles(), before[1]);
+    EXPECT_TRUE(ui::eventually([&] { return kernelHandles() < before[1] + visits; }));
     EXPECT_LE(gdiObjects(), before[2]);
 }
 

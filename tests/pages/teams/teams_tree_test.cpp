@@ -3,6 +3,8 @@
 #include "lab/netcfg/write_lock.h"
 #include "tests/pages/teams/team_page_test.h"
 #include "tkvtmfc/frame/device_images.h"
+#include "tkvtmfc/frame/event_sink.h"
+#include "tkvtmfc/teams/resource.h"
 
 using namespace testing;
 
@@ -100,7 +102,7 @@ TEST_F(TeamsTree, AddToTeamListsEveryTeamButTheVlanTeams)
     makeTeam(L"R&D", TeamType::SwitchIndependent, {plain[3]});
     openSheet();
     const ui::Menu menu = teamsTree().openMenu({L"Other Vendor Adapters", foreign.name});
-    EXPECT_THAT(menu.enabledItems(L"Add to Team"), ElementsAre(L"Uplink", L"R&&D"));
+    EXPECT_THAT(menu.enabledItems(L"Add to Team"), ElementsAre(L"Select Team", L"Uplink", L"R&&D"));
 }
 
 TEST_F(TeamsTree, TheMenuKeyOpensTheSelectedItemsMenuWhereverTheMouseIs)
@@ -108,10 +110,7 @@ TEST_F(TeamsTree, TheMenuKeyOpensTheSelectedItemsMenuWhereverTheMouseIs)
     openSheet();
     teamsTree().select({L"Teams", L"Uplink"});
     SetCursorPos(0, 0);
-    ui::act(teamsTree().handle(), [] {
-        keybd_event(VK_APPS, 0, 0, 0);
-        keybd_event(VK_APPS, 0, KEYEVENTF_KEYUP, 0);
-    });
+    teamsTree().pressRealKey(VK_APPS);
     EXPECT_THAT(ui::Menu(teamsTree()).enabledItems(), Contains(L"Delete Team"));
     sheet->window().screenshot(L"context-menu");
 }
@@ -137,6 +136,27 @@ TEST_F(TeamsTree, ARefreshListsTheConnectionsOnceHoweverManyAdaptersItShows)
     const lab::CallProbe probe;
     refresh();
     EXPECT_EQ(probe.count("EnumConnections"), 1);
+}
+
+TEST_F(TeamsTree, WhileACommandRunsRefreshesMenusAndEditsAreRefused)
+{
+    const ui::Window page = openSheet().page();
+    const ui::Tree teams = teamsTree();
+    teams.openMenu({L"Teams"}).choose(L"Create Team");
+    const lab::CallProbe probe;
+
+    ui::act(page.handle(), [=] { SendMessageW(page.handle(), WM_REFRESH_PAGE, 0, 0); });
+    EXPECT_THAT(probe.calls(), IsEmpty());
+
+    constexpr LPARAM fromKeyboard = -1;
+    ui::act(page.handle(), [=] { SendMessageW(teams.handle(), WM_CONTEXTMENU, 0, fromKeyboard); });
+    ASSERT_FALSE(ui::Menu::isOpen());
+
+    ui::act(page.handle(), [=, rows = dataTree()] {
+        NMHDR doubleClick{rows.handle(), IDC_TREE_TEAM_DATA, NM_DBLCLK};
+        SendMessageW(page.handle(), WM_NOTIFY, IDC_TREE_TEAM_DATA, reinterpret_cast<LPARAM>(&doubleClick));
+    });
+    EXPECT_EQ(sheet->answer(), ui::Message{L"Teaming is busy on other operations."});
 }
 
 TEST_F(TeamsTree, AFailedRefreshSaysWhyAndLeavesTheRoots)

@@ -73,7 +73,6 @@ inline PVOID& NDIS_PER_PACKET_INFO_FROM_PACKET(PNDIS_PACKET packet, NDIS_PER_PAC
     return reinterpret_cast<NDIS_PACKET_EXTENSION*>(NDIS_OOB_DATA_FROM_PACKET(packet) + 1)->NdisPacketInfo[type];
 }
 
-#define NDIS_GET_ORIGINAL_PACKET(packet) NDIS_PER_PACKET_INFO_FROM_PACKET(packet, OriginalPacketInfo)
 #define NDIS_GET_PACKET_STATUS(packet) (NDIS_OOB_DATA_FROM_PACKET(packet)->Status)
 #define NDIS_SET_PACKET_STATUS(packet, status) (NDIS_GET_PACKET_STATUS(packet) = (status))
 #define NDIS_GET_PACKET_HEADER_SIZE(packet) (NDIS_OOB_DATA_FROM_PACKET(packet)->HeaderSize)
