@@ -21,7 +21,7 @@ inline constexpr uint16_t addressTypeTcpIp = 2;
 
 #pragma pack(push, 2)
 struct AddressListHeader {
-    uint32_t count;
+    int32_t count; ///< A count below 1 walks no entries.
     uint16_t type;
 };
 #pragma pack(pop)

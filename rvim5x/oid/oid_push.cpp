@@ -8,7 +8,8 @@ namespace {
 /// An address list as the members expect it: its length allows two bytes more for each entry than the entry takes.
 class AddressListRequest {
 public:
-    explicit AddressListRequest(const Ipv4AddressList& addresses) : m_header{addresses.size(), addressTypeTcpIp}
+    explicit AddressListRequest(const Ipv4AddressList& addresses)
+        : m_header{static_cast<int32_t>(addresses.size()), addressTypeTcpIp}
     {
         for (uint32_t index = 0; index < addresses.size(); ++index)
             m_entries[index] = {{sizeof(TcpIpAddress), addressTypeTcpIp}, {0, 0, addresses[index], {}}};

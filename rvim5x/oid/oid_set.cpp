@@ -47,7 +47,7 @@ NDIS_STATUS parseAddressList(ConstBytes buffer, Ipv4AddressList& addresses)
         return statusInvalidData;
 
     ConstBytes rest = buffer.subspan(sizeof(AddressListHeader));
-    for (uint32_t index = 0; index < header->count && !addresses.full(); ++index) {
+    for (int32_t index = 0; index < header->count && !addresses.full(); ++index) {
         const auto entry = readAt<AddressEntry>(rest);
         if (!entry || !holdsRange(rest, sizeof(AddressEntry), entry->length))
             return NDIS_STATUS_BUFFER_TOO_SHORT;

@@ -87,6 +87,11 @@ TEST_F(Push, MergesUpToEightIpAddresses)
     EXPECT_EQ(untagged.set(OID_GEN_NETWORK_LAYER_ADDRESSES, otherThenTwo), (Answer{NDIS_STATUS_SUCCESS, 66}));
     EXPECT_THAT(standby.sets(OID_GEN_NETWORK_LAYER_ADDRESSES), pushed({20, 2, 1, 3, 4, 5, 6, 7}));
 
+    // The count is signed: one below 0 names no address, whatever entries follow it.
+    const Bytes negativeCount = patched(ipAddressList({40}), 0, words({uint32_t(-1)}));
+    EXPECT_EQ(vlan.set(OID_GEN_NETWORK_LAYER_ADDRESSES, negativeCount), (Answer{NDIS_STATUS_SUCCESS, 26}));
+    EXPECT_THAT(standby.sets(OID_GEN_NETWORK_LAYER_ADDRESSES), pushed({20, 2}));
+
     vlan.setIpAddresses({});
     EXPECT_THAT(standby.sets(OID_GEN_NETWORK_LAYER_ADDRESSES), pushed({20, 2}));
     untagged.setIpAddresses({});
