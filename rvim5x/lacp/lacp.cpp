@@ -36,6 +36,10 @@ Lacpdu* rv8023adTx(Rv8023adPort& port)
 {
     if (!port.needToTransmit || port.periodic.state == PeriodicState::NoPeriodic)
         return nullptr;
+    if (!port.lacpEnabled) {
+        port.needToTransmit = false;
+        return nullptr;
+    }
     Lacpdu* frame = port.rings.beginSend(makeLacpdu(port.source, port.actor, port.partner));
     port.needToTransmit = frame == nullptr;
     return frame;
@@ -67,11 +71,21 @@ std::optional<Outcome> runMachines(Rv8023adPort& port)
                    .frame = rv8023adTx(port)};
 }
 
-void actOn(const Outcome& outcome)
+bool isBeingDeleted(const Rv8023adPort& port)
+{
+    SpinGuard guard(lacpLock);
+    return port.deleting;
+}
+
+void actOn(Rv8023adPort& port, const Outcome& outcome)
 {
     RvBind& member = *outcome.member;
-    if (outcome.startDistributing)
+    if (outcome.startDistributing) {
         rvTeamDistPortAdd(*member.team, member, outcome.aggregatorId);
+        // A deletion that began after the machines ran may have taken the member out already: it stays out.
+        if (isBeingDeleted(port))
+            rvTeamDistPortDel(*member.team, member);
+    }
     if (outcome.stopDistributing)
         rvTeamDistPortDel(*member.team, member);
     if (outcome.frame && !rvProtPrivTx(member, bytesOf(*outcome.frame), FrameKind::Lacpdu))
@@ -91,7 +105,7 @@ void rv8023adTick()
 {
     for (Rv8023adPort& port : ports) {
         if (const auto outcome = runMachines(port)) {
-            actOn(*outcome);
+            actOn(port, *outcome);
             finishTick(port);
         }
     }
