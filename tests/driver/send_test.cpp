@@ -127,9 +127,13 @@ TEST_F(SendRefusal, ComesBeforeTheAdapterHasBeenStarted)
 
 class Spread : public DriverTest {
 protected:
-    void form(TeamType type, DistributionType distribution, size_t size)
+    /// Without a distribution the key leaves "Distribution" out.
+    void form(TeamType type, std::optional<DistributionType> distribution, size_t size)
     {
-        Team& team = newTeam(type, {{u"Distribution", static_cast<uint32_t>(distribution)}});
+        lab::RegistryValues values;
+        if (distribution)
+            values.emplace(u"Distribution", static_cast<uint32_t>(*distribution));
+        Team& team = newTeam(type, values);
         stack = &team.untagged;
         members.clear();
         while (members.size() < size)
@@ -156,20 +160,24 @@ TEST_F(Spread, FollowsTheModeOfTheTeam)
     constexpr int byFlow = 2; // The flow's hash is 0xF2B00F9A.
     struct Case {
         TeamType type;
-        DistributionType distribution;
+        std::optional<DistributionType> distribution;
         int sender;
     };
     for (const Case mode : {Case{TeamType::SwitchIndependent, DistributionType::None, byAddress},
+                            {TeamType::SwitchIndependent, std::nullopt, byAddress},
                             {TeamType::SwitchIndependent, DistributionType::AutoSelect, byFlow},
                             {TeamType::SwitchIndependent, DistributionType::MacAddress, byAddress},
                             {TeamType::Dynamic8023ad, DistributionType::None, activeMember},
                             {TeamType::Dynamic8023ad, DistributionType::AutoSelect, byFlow},
+                            {TeamType::Dynamic8023ad, std::nullopt, byFlow},
+                            {TeamType::Static8023ad, std::nullopt, byFlow},
                             {TeamType::Static8023ad, DistributionType::MacAddress, byAddress},
                             {TeamType::Failsafe, DistributionType::AutoSelect, activeMember},
                             {TeamType::Vlan, DistributionType::AutoSelect, activeMember}}) {
         form(mode.type, mode.distribution, 3);
         EXPECT_EQ(senderFor(tcpFrame({}, hashingTo(4))), mode.sender)
-            << "type " << int(mode.type) << ", distribution " << int(mode.distribution);
+            << "type " << int(mode.type) << ", distribution "
+            << (mode.distribution ? std::to_string(int(*mode.distribution)) : "missing");
     }
 }
 

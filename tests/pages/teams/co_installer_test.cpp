@@ -37,6 +37,19 @@ TEST_F(CoInstaller, OnlyThePrivilegedFunctionGetsThePartitionPage)
         EXPECT_THAT(openSheet(adapter).pageTitles(), ElementsAre(L"General", L"Team Management"));
 }
 
+TEST_F(CoInstaller, AFunctionWhoseDriverKeyDoesNotOpenGetsOnlyTheTeamPage)
+{
+    decltype(SetupDiOpenDevRegKey)* const open = library.patchImport(
+        "SetupDiOpenDevRegKey", +[](HDEVINFO, SP_DEVINFO_DATA*, DWORD, DWORD, DWORD, REGSAM) -> HKEY {
+            SetLastError(ERROR_KEY_DOES_NOT_EXIST);
+            return static_cast<HKEY>(INVALID_HANDLE_VALUE);
+        });
+    ASSERT_TRUE(open);
+    EXPECT_EQ(pagesAddedTo(0), 1);
+    library.patchImport("SetupDiOpenDevRegKey", open);
+    EXPECT_EQ(pagesAddedTo(0), 2);
+}
+
 TEST_F(CoInstaller, WithoutTheTeamingProtocolThereIsNoTeamPage)
 {
     lab::CallProbe probe;
