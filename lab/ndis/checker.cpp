@@ -53,6 +53,11 @@ private:
     std::mutex& m_mutex;
 };
 
+void Checker::report(const char* subject, const char* complaint) const
+{
+    m_host.fault(std::string(subject) + ": " + complaint);
+}
+
 void Checker::acquired(Resource kind, const void* address, size_t size)
 {
     if (!m_on)

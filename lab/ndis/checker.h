@@ -21,8 +21,8 @@ public:
     /// Reports "subject: complaint" unless the rule holds, and tells whether it does.
     bool require(bool holds, const char* subject, const char* complaint) const
     {
-        if (!holds)
-            m_host.fault(std::string(subject) + ": " + complaint);
+        if (!holds) [[unlikely]]
+            report(subject, complaint);
         return holds;
     }
     void requirePassive(const char* call) const { require(thisThread.irql == 0, call, "called at raised IRQL"); }
@@ -39,6 +39,8 @@ public:
 
 private:
     class Guard;
+    /// Out of line, so that a rule that holds costs its caller no more than the test.
+    [[gnu::cold, gnu::noinline]] void report(const char* subject, const char* complaint) const;
     /// Locks at one offset in blocks of one size play one role, so an order that is wrong for any pair is found.
     using LockRole = std::pair<size_t, uintptr_t>;
 
