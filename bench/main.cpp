@@ -1,18 +1,21 @@
-// What a packet costs in the driver. Machines are noisy, so each figure is the best of several repetitions, and costs
-// are given in uncontended atomic increments, timed in the same run.
+// What a packet costs in the driver. Machines are noisy, so each time is the best of several repetitions, costs are
+// given in uncontended atomic increments timed in the same round, and each figure is the median of several rounds.
 #include "bench/bench_host.h"
 #include "common/team_modes.h"
 #include "tests/driver/rig/frames.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 constexpr size_t frameSize = 64;
 constexpr uint16_t flowCount = 64;
-constexpr int repetitions = 15;
+constexpr int roundCount = 5;
+constexpr int repetitions = 5;
 constexpr double secondsPerRepetition = 0.1;
 
 std::atomic<size_t> packetCount;
@@ -103,20 +106,27 @@ auto along(Path& path, void (*operation)(benchmark::State&, Path&))
     return [&path, operation](benchmark::State& state) { operation(state, path); };
 }
 
-struct LabShare {
+/// One round's times, in nanoseconds for one packet.
+struct Round {
+    double increment;
+    double labSend;
+    double labReceive;
     double send;
     double receive;
+    double receiveCrowded;
+    double sendOnTwo;
 };
 
-LabShare measureLab(Results& results)
+void measureLab(Results& results, Round& round)
 {
     BenchHost host;
     Path& path = host.passThrough();
-    return {results.measure("send, lab alone", along(path, send)),
-            results.measure("receive, lab alone", along(path, receive))};
+    round.labSend = results.measure("send, lab alone", along(path, send));
+    round.labReceive = results.measure("receive, lab alone", along(path, receive));
 }
 
-void measureDriver(Results& results, double increment, const LabShare& lab)
+/// Adds the driver's allocations to `allocations`.
+void measureDriver(Results& results, Round& round, size_t& allocations)
 {
     BenchHost host;
     host.loadDriver();
@@ -125,20 +135,23 @@ void measureDriver(Results& results, double increment, const LabShare& lab)
     Path& crowded = host.team(maxTeamVirtuals);
 
     const size_t allocationsBefore = host.allocationCount();
-    packetCount = 0;
-    const double sending = results.measure("send", along(first, send));
-    const double receiving = results.measure("receive", along(first, receive));
-    const double receivingCrowded = results.measure("receive on the last of 64 VLANs", along(crowded, receive));
-    const double sendingOnTwo = results.measure(
+    round.send = results.measure("send", along(first, send));
+    round.receive = results.measure("receive", along(first, receive));
+    round.receiveCrowded = results.measure("receive on the last of 64 VLANs", along(crowded, receive));
+    round.sendOnTwo = results.measure(
         "send, two threads on two teams",
         [&](benchmark::State& state) { send(state, state.thread_index() == 0 ? first : second); }, 2);
-    const auto allocations = static_cast<double>(host.allocationCount() - allocationsBefore);
+    allocations += host.allocationCount() - allocationsBefore;
+}
 
-    std::printf("\nsend_cost %.1f\n", (sending - lab.send) / increment);
-    std::printf("receive_cost %.1f\n", (receiving - lab.receive) / increment);
-    std::printf("vlan64_ratio %.2f\n", (receivingCrowded - lab.receive) / (receiving - lab.receive));
-    std::printf("two_teams_speedup %.2f\n", sending / sendingOnTwo);
-    std::printf("allocations_per_packet %g\n", allocations / static_cast<double>(packetCount));
+/// The middle of one figure over the rounds.
+double median(const std::vector<Round>& rounds, double (*figure)(const Round&))
+{
+    std::vector<double> values;
+    for (const Round& round : rounds)
+        values.push_back(figure(round));
+    std::ranges::sort(values);
+    return values[values.size() / 2];
 }
 
 } // namespace
@@ -147,8 +160,27 @@ int main(int argc, char** argv)
 try {
     benchmark::Initialize(&argc, argv);
     Results results;
-    const double increment = results.measure("atomic increment", incrementAtomically);
-    measureDriver(results, increment, measureLab(results));
+    // A figure is taken within each round, whose parts run close together in time; the rounds' median goes out.
+    std::vector<Round> rounds(roundCount);
+    size_t allocations = 0;
+    packetCount = 0;
+    for (Round& round : rounds) {
+        round.increment = results.measure("atomic increment", incrementAtomically);
+        measureLab(results, round);
+        measureDriver(results, round, allocations);
+    }
+
+    const auto sendCost = [](const Round& r) { return (r.send - r.labSend) / r.increment; };
+    const auto receiveCost = [](const Round& r) { return (r.receive - r.labReceive) / r.increment; };
+    const auto vlan64Ratio = [](const Round& r) {
+        return (r.receiveCrowded - r.labReceive) / (r.receive - r.labReceive);
+    };
+    const auto twoTeamsSpeedup = [](const Round& r) { return r.send / r.sendOnTwo; };
+    std::printf("\nsend_cost %.1f\n", median(rounds, sendCost));
+    std::printf("receive_cost %.1f\n", median(rounds, receiveCost));
+    std::printf("vlan64_ratio %.2f\n", median(rounds, vlan64Ratio));
+    std::printf("two_teams_speedup %.2f\n", median(rounds, twoTeamsSpeedup));
+    std::printf("allocations_per_packet %g\n", static_cast<double>(allocations) / static_cast<double>(packetCount));
     return 0;
 } catch (const std::exception& error) {
     std::fprintf(stderr, "rvbench: %s\n", error.what());

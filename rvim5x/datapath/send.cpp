@@ -168,6 +168,13 @@ uint32_t spreadingHash(const RvTeamConfig& config, NDIS_PACKET& packet)
     return flow != 0 ? flow : destinationHash(packet);
 }
 
+/// The hash's remainder by the member count, without a division where the count allows.
+size_t memberIndex(uint32_t hash, size_t count)
+{
+    const bool powerOfTwo = (count & (count - 1)) == 0;
+    return powerOfTwo ? hash & (count - 1) : hash % count;
+}
+
 struct Choice {
     RvBind* member; ///< With the packet counted in its sendsPending; null when the team has nobody to send.
     bool isActive;
@@ -181,7 +188,7 @@ Choice chooseMember(RvTeam& team, NDIS_PACKET& packet)
     SpinGuard guard(team.lock);
     RvBind* member = team.activeMember;
     if (const RvTeamLag* lag = team.activeLag; spread && lag && !lag->members.empty())
-        member = lag->members[hash % lag->members.size()];
+        member = lag->members[memberIndex(hash, lag->members.size())];
     if (member)
         ++member->sendsPending;
     return {member, member == team.activeMember};
