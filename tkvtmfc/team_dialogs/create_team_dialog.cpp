@@ -236,11 +236,13 @@ void CDialog_CreateTeam::GetUnteamedAdaptersAndCreateTeam()
     }
 
     const tkvt_result_t result = tkvt_create_team(&request);
-    if (result == tkvt_result_t::Success)
+    // A team that needs a reboot is made all the same: the warning comes first, then the success.
+    if (result != tkvt_result_t::Success)
+        progress.end();
+    const bool sameCard = result == tkvt_result_t::PartitionMember;
+    if (reportResult(*this, result, sameCard ? L"NIC partitions from same physical NIC can not be teamed" : L""))
         progress.step(L"Team created successfully");
     progress.end();
-    const bool sameCard = result == tkvt_result_t::PartitionMember;
-    reportResult(*this, result, sameCard ? L"NIC partitions from same physical NIC can not be teamed" : L"");
     EndDialog(IDOK);
 }
 
