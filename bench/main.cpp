@@ -148,6 +148,7 @@ void measureDriver(Results& results, Round& round, size_t& allocations)
 double median(const std::vector<Round>& rounds, double (*figure)(const Round&))
 {
     std::vector<double> values;
+    values.reserve(rounds.size());
     for (const Round& round : rounds)
         values.push_back(figure(round));
     std::ranges::sort(values);

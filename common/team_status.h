@@ -5,6 +5,7 @@
 #include "common/mac_address.h"
 #include "common/team_modes.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 

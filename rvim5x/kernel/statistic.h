@@ -7,7 +7,7 @@ class Statistic {
 public:
     operator T() const
     {
-        if constexpr (fitsRegister)
+        if constexpr (fitsRegister())
             return __atomic_load_n(&m_value, __ATOMIC_RELAXED);
         else
             return __sync_val_compare_and_swap(&m_value, 0, 0);
@@ -15,14 +15,14 @@ public:
 
     void add(T amount = 1)
     {
-        if constexpr (fitsRegister)
+        if constexpr (fitsRegister())
             __atomic_store_n(&m_value, *this + amount, __ATOMIC_RELAXED);
         else
             __sync_fetch_and_add(&m_value, amount);
     }
 
 private:
-    static constexpr bool fitsRegister = sizeof(T) <= sizeof(void*);
+    static constexpr bool fitsRegister() { return sizeof(T) <= sizeof(void*); }
 
     mutable T m_value = 0;
 };

@@ -21,6 +21,9 @@ struct Ndis52Characteristics {
 static_assert(sizeof(Ndis52Characteristics) == 352 && sizeof(NDIS_PROTOCOL_CHARACTERISTICS) == 208);
 #endif
 
+/// The value of "VlanType" for an adapter that tags its traffic; any other value leaves it untagged.
+constexpr uint32_t vlanTypeTagged = 1;
+
 NDIS_HANDLE driverHandle;
 
 /// False when the adapter is not in the expected state.
@@ -40,7 +43,7 @@ NDIS_STATUS rvVirtReadReg(RvVirt& virt, NDIS_HANDLE configurationContext)
         return status;
     }
 
-    const bool tagged = key.integer(u"VlanType") == 1u;
+    const bool tagged = key.integer(u"VlanType") == vlanTypeTagged;
     const uint32_t id = key.integer(u"VlanId").value_or(0);
     if (!tagged)
         virt.vlan = untaggedVlan;

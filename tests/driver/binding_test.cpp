@@ -11,7 +11,7 @@ protected:
 TEST_F(Load, FailsOnlyWhenARegistrationDoesAndLogsAMissingWorker)
 {
     std::vector<lab::Status> failures;
-    for (size_t allocation = 1; events() != std::vector{Event::LowMemory}; ++allocation) {
+    for (size_t allocation = 1; events() != std::vector{LogEvent::LowMemory}; ++allocation) {
         ASSERT_LT(allocation, 10u);
         ndis.unload();
         ndis.failAllocation(allocation);
@@ -103,12 +103,12 @@ TEST_F(Binding, FailsWithTheStatusOfAFailedOpen)
     for (const Completion when : {Completion::AtOnce, Completion::Later}) {
         member.setHabits({.openAndClose = when, .openStatus = NDIS_STATUS_ADAPTER_NOT_READY});
         EXPECT_EQ(team.bind(member), NDIS_STATUS_ADAPTER_NOT_READY);
-        EXPECT_THAT(events(), ElementsAre(Event::AdapterUnavailable));
-        EXPECT_EQ(entry(Event::AdapterUnavailable).text, u"Tarvik Zorv");
+        EXPECT_THAT(events(), ElementsAre(LogEvent::AdapterUnavailable));
+        EXPECT_EQ(entry(LogEvent::AdapterUnavailable).text, u"Tarvik Zorv");
 
         member.setHabits({.openAndClose = when, .openStatus = NDIS_STATUS_RESOURCES});
         EXPECT_EQ(team.bind(member), NDIS_STATUS_RESOURCES);
-        EXPECT_THAT(events(), ElementsAre(Event::LowMemory));
+        EXPECT_THAT(events(), ElementsAre(LogEvent::LowMemory));
     }
 }
 
@@ -118,9 +118,9 @@ TEST_F(Binding, NeedsItsKeyAndBothOfItsValues)
     Member& member = newAdapter();
 
     EXPECT_EQ(ndis.bind(member, u"Nowhere"), NDIS_STATUS_FAILURE);
-    EXPECT_THAT(events(), ElementsAre(Event::ConfigurationUnreadable));
+    EXPECT_THAT(events(), ElementsAre(LogEvent::ConfigurationUnreadable));
     EXPECT_EQ(host.bind(member, {{u"TeamGuid", team.guid}}), NDIS_STATUS_FAILURE);
-    EXPECT_THAT(events(), ElementsAre(Event::ConfigurationUnreadable));
+    EXPECT_THAT(events(), ElementsAre(LogEvent::ConfigurationUnreadable));
     EXPECT_EQ(host.bind(member, {{u"DirectBind", 1u}}), NDIS_STATUS_FAILURE);
     EXPECT_THAT(events(), IsEmpty());
     EXPECT_FALSE(member.isOpen());
@@ -188,7 +188,7 @@ TEST_F(Binding, DoesNotFollowATaskListOutOfItsBuffer)
             return NDIS_STATUS_SUCCESS;
         });
         EXPECT_EQ(newTeam(TeamType::Failsafe).bind(member), NDIS_STATUS_SUCCESS);
-        EXPECT_THAT(events(), Contains(Event::OffloadMismatch));
+        EXPECT_THAT(events(), Contains(LogEvent::OffloadMismatch));
     }
 }
 

@@ -36,7 +36,7 @@ TEST_F(Configuration, RefusesATeamThatItCannotRead)
         EXPECT_FALSE(team.untagged.adapter.isRunning());
         EXPECT_EQ(lab::Status(info.status), bad.status);
         EXPECT_EQ(info.joinStatus, bad.joinStatus);
-        EXPECT_THAT(events(), ElementsAre(Event::JoinBadRegistry));
+        EXPECT_THAT(events(), ElementsAre(LogEvent::JoinFailedOnRegistry));
     }
 }
 
@@ -70,7 +70,7 @@ TEST_F(Configuration, WarnsOfAModeOutOfRangeAndGoesOn)
         Team& team = newTeam(mode.type, {{mode.name, mode.value}});
         team.add();
         EXPECT_TRUE(team.untagged.adapter.isRunning());
-        EXPECT_EQ(events(), std::vector(mode.warns ? 1 : 0, Event::ConfigurationInvalid));
+        EXPECT_EQ(events(), std::vector(mode.warns ? 1 : 0, LogEvent::InvalidConfiguration));
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F(VirtualAdapters, AreMadeOnceEachAsTheyAreListed)
 
     host.eraseValue(team.key(), u"UpperBindings");
     ndis.reconfigure();
-    EXPECT_THAT(events(), ElementsAre(Event::ConfigurationUnreadable));
+    EXPECT_THAT(events(), ElementsAre(LogEvent::ConfigurationUnreadable));
     EXPECT_TRUE(vlan.adapter.isRunning());
 }
 
@@ -140,7 +140,7 @@ TEST_F(VirtualAdapters, StopAtSixtyFour)
         ASSERT_TRUE(team.addVirtual(id).adapter.isRunning());
     EXPECT_FALSE(team.addVirtual(maxTeamVirtuals).adapter.isRunning());
     EXPECT_EQ(untagged.teamInfo().virtualCount, maxTeamVirtuals);
-    EXPECT_THAT(events(), ElementsAre(Event::ConfigurationInvalid));
+    EXPECT_THAT(events(), ElementsAre(LogEvent::InvalidConfiguration));
 }
 
 TEST_F(VirtualAdapters, TagOnlyWithAValidTypeAndId)
@@ -183,8 +183,8 @@ TEST_F(VirtualAdapters, ThatNeverStartedOrFailedToDoNotHoldUpTheEndOfTheTeam)
     host.installVirtual(failing.adapter.name(), 7, failing);
     host.eraseKey(host.deviceKey(failing.adapter.name()).value_or(u""));
     EXPECT_EQ(failing.adapter.start(), NDIS_STATUS_FAILURE);
-    EXPECT_THAT(events(), ElementsAre(Event::ConfigurationUnreadable));
-    EXPECT_EQ(entry(Event::ConfigurationUnreadable).text, failing.adapter.name());
+    EXPECT_THAT(events(), ElementsAre(LogEvent::ConfigurationUnreadable));
+    EXPECT_EQ(entry(LogEvent::ConfigurationUnreadable).text, failing.adapter.name());
 
     unbind(standby);
     unbind(primary);

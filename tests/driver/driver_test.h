@@ -30,7 +30,7 @@ inline void PrintTo(const Answer& answer, std::ostream* out)
          << answer.bytesNeeded << ", " << testing::PrintToString(answer.buffer);
 }
 
-inline void PrintTo(Event event, std::ostream* out)
+inline void PrintTo(LogEvent event, std::ostream* out)
 {
     *out << "0x" << std::hex << static_cast<uint32_t>(event) << std::dec;
 }

@@ -12,14 +12,14 @@ TEST_F(FailsafeTeam, TrafficFollowsTheSurvivingMemberAndStaysThere)
     EXPECT_EQ(sender(), 1);
     EXPECT_TRUE(standby.receive(frameTo(untagged.address())));
     EXPECT_THAT(untagged.received(), SizeIs(1));
-    EXPECT_THAT(events(), ElementsAre(Event::FailedOver));
+    EXPECT_THAT(events(), ElementsAre(LogEvent::FailedOver));
 
     primary.plugCable();
     advance(10s);
     EXPECT_EQ(sender(), 1);
     standby.pullCable();
     EXPECT_EQ(sender(), 0);
-    EXPECT_THAT(events(), ElementsAre(Event::FailedBack));
+    EXPECT_THAT(events(), ElementsAre(LogEvent::FailedBack));
     EXPECT_THAT(untagged.statuses(), IsEmpty());
 }
 
@@ -30,7 +30,8 @@ TEST_F(FailsafeTeam, ReportsATotalOutageOnceToTheLogAndToEveryStack)
     standby.pullCable();
     primary.pullCable();
     team.add().pullCable();
-    EXPECT_THAT(events(), ElementsAre(Event::NoMemberLeft, Event::FailedOver, Event::PrimaryRestoredButDown));
+    EXPECT_THAT(events(),
+                ElementsAre(LogEvent::NoMemberForFailover, LogEvent::FailedOver, LogEvent::PrimaryRestoredWithoutLink));
     team.addVirtual(6);
     EXPECT_THAT(events(), IsEmpty());
     EXPECT_FALSE(untagged.isConnected());
@@ -126,7 +127,7 @@ TEST_F(Failback, WaitsForTheHoldDown)
             advance(2s);
         }
         EXPECT_EQ(senderOf(team.untagged, members), 0);
-        EXPECT_THAT(events(), ElementsAre(Event::FailedOver, Event::FailedBack));
+        EXPECT_THAT(events(), ElementsAre(LogEvent::FailedOver, LogEvent::FailedBack));
     }
 }
 
@@ -180,7 +181,7 @@ TEST_F(VlanTeam, FollowsTheLinkOfItsAdapter)
 
     EXPECT_THAT(team.untagged.statuses(),
                 ElementsAre(NDIS_STATUS_MEDIA_DISCONNECT, NDIS_STATUS_MEDIA_CONNECT, NDIS_STATUS_MEDIA_DISCONNECT));
-    EXPECT_THAT(events(), ElementsAre(Event::LinkUp, Event::LinkDown));
+    EXPECT_THAT(events(), ElementsAre(LogEvent::LinkUp, LogEvent::LinkDown));
 }
 
 class SwitchIndependentTeam : public PairTest {
@@ -202,7 +203,7 @@ TEST_F(SwitchIndependentTeam, ListensOnTheActiveMemberAloneEvenWithoutAnIpAddres
     primary.plugCable();
     advance(4s);
     EXPECT_THAT(filters(), ElementsAre(Stack::usualFilter, 0));
-    EXPECT_THAT(events(), ElementsAre(Event::FailedOver, Event::FailedBack));
+    EXPECT_THAT(events(), ElementsAre(LogEvent::FailedOver, LogEvent::FailedBack));
     EXPECT_THAT(standby.sent(), IsEmpty());
 }
 
@@ -236,7 +237,7 @@ TEST_F(SwitchIndependentTeam, MovesToAFasterMemberWhileThePrimaryIsDown)
     const Member& faster = team.add({.linkSpeed = 10 * gigabit});
     EXPECT_THAT(filters(), ElementsAre(0, 0));
     EXPECT_EQ(faster.settings().packetFilter, Stack::usualFilter);
-    EXPECT_THAT(events(), ElementsAre(Event::FailedOver, Event::FailedOver));
+    EXPECT_THAT(events(), ElementsAre(LogEvent::FailedOver, LogEvent::FailedOver));
 }
 
 } // namespace

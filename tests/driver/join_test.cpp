@@ -17,7 +17,7 @@ protected:
         EXPECT_TRUE(member.isOpen());
         EXPECT_EQ(infoOf(member).joinStatus, joinStatus);
         EXPECT_EQ(lab::Status(infoOf(member).status), status);
-        EXPECT_EQ(entry(Event::JoinIncompatible).data, words({oid, uint32_t(status)}));
+        EXPECT_EQ(entry(LogEvent::JoinFailedOnProperty).data, words({oid, uint32_t(status)}));
     }
 
 private:
@@ -29,21 +29,21 @@ TEST_F(Join, RefusesAnAdapterThatFallsShortAsFirstOrLaterMember)
     struct Case {
         lab::AdapterTraits traits;
         JoinStatus joinStatus;
-        Event event;
+        LogEvent event;
     };
     const std::vector<Case> cases = {
-        {{.maxFrameSize = 9000}, JoinStatus::MtuMismatch, Event::MtuMismatch},
-        {{.maxFrameSize = 1499}, JoinStatus::MtuMismatch, Event::MtuMismatch},
-        {{.macOptions = 0x24C}, JoinStatus::MacOptionsMismatch, Event::MacOptionsMismatch},
-        {{.macOptions = 0x249}, JoinStatus::MacOptionsMismatch, Event::MacOptionsMismatch},
-        {{.macOptions = 0x245}, JoinStatus::MacOptionsMismatch, Event::MacOptionsMismatch},
-        {{.multicastListSize = 31}, JoinStatus::MulticastMismatch, Event::MulticastMismatch},
-        {{.checksumOffload = {0x18, 0x1C}}, JoinStatus::OffloadMismatch, Event::OffloadMismatch},
-        {{.checksumOffload = {0x1C, 0x0C}}, JoinStatus::OffloadMismatch, Event::OffloadMismatch},
-        {{.largeSendMaxSize = 63999}, JoinStatus::OffloadMismatch, Event::OffloadMismatch},
-        {{.largeSendMinSegments = 3}, JoinStatus::OffloadMismatch, Event::OffloadMismatch},
-        {{.rssQueues = 3}, JoinStatus::RssMismatch, Event::RssMismatch},
-        {{.rssQueues = 0}, JoinStatus::RssMismatch, Event::RssMismatch},
+        {{.maxFrameSize = 9000}, JoinStatus::MtuMismatch, LogEvent::MtuMismatch},
+        {{.maxFrameSize = 1499}, JoinStatus::MtuMismatch, LogEvent::MtuMismatch},
+        {{.macOptions = 0x24C}, JoinStatus::MacOptionsMismatch, LogEvent::MacOptionsMismatch},
+        {{.macOptions = 0x249}, JoinStatus::MacOptionsMismatch, LogEvent::MacOptionsMismatch},
+        {{.macOptions = 0x245}, JoinStatus::MacOptionsMismatch, LogEvent::MacOptionsMismatch},
+        {{.multicastListSize = 31}, JoinStatus::MulticastMismatch, LogEvent::MulticastMismatch},
+        {{.checksumOffload = {0x18, 0x1C}}, JoinStatus::OffloadMismatch, LogEvent::OffloadMismatch},
+        {{.checksumOffload = {0x1C, 0x0C}}, JoinStatus::OffloadMismatch, LogEvent::OffloadMismatch},
+        {{.largeSendMaxSize = 63999}, JoinStatus::OffloadMismatch, LogEvent::OffloadMismatch},
+        {{.largeSendMinSegments = 3}, JoinStatus::OffloadMismatch, LogEvent::OffloadMismatch},
+        {{.rssQueues = 3}, JoinStatus::RssMismatch, LogEvent::RssMismatch},
+        {{.rssQueues = 0}, JoinStatus::RssMismatch, LogEvent::RssMismatch},
     };
     Team& unformed = newTeam(TeamType::Failsafe, {}, withRss);
     Team& formed = newTeam(TeamType::Failsafe, {}, withRss);
@@ -52,7 +52,7 @@ TEST_F(Join, RefusesAnAdapterThatFallsShortAsFirstOrLaterMember)
         SCOPED_TRACE(&lack - cases.data());
         for (Team* team : {&unformed, &formed}) {
             expectRefused(team->add(lack.traits), lack.joinStatus, NDIS_STATUS_FAILURE, 0);
-            EXPECT_THAT(events(), ElementsAre(lack.event, Event::JoinIncompatible));
+            EXPECT_THAT(events(), ElementsAre(lack.event, LogEvent::JoinFailedOnProperty));
         }
     }
     EXPECT_EQ(unformed.untagged.starts, 0);
@@ -72,8 +72,8 @@ TEST_F(Join, OnlyWarnsOfAShortLookaheadAndOfMissingVlanSupport)
     team.add();
     const Member& modest = team.add({.lookahead = 256, .macOptions = 0x0D});
 
-    EXPECT_THAT(events(), ElementsAre(Event::LookaheadMismatch, Event::NoVlanSupport));
-    EXPECT_EQ(entry(Event::NoVlanSupport).text, modest.name());
+    EXPECT_THAT(events(), ElementsAre(LogEvent::LookaheadMismatch, LogEvent::NoVlanSupport));
+    EXPECT_EQ(entry(LogEvent::NoVlanSupport).text, modest.name());
     EXPECT_EQ(team.untagged.teamInfo().memberCount, 2u);
 }
 
@@ -96,7 +96,7 @@ TEST_F(Join, FormsNoTeamWhenTheFirstMemberRefusesASetting)
         team.bind(member);
 
         expectRefused(member, refusal.joinStatus, NDIS_STATUS_INVALID_DATA, refusal.oid);
-        EXPECT_THAT(events(), ElementsAre(Event::JoinIncompatible));
+        EXPECT_THAT(events(), ElementsAre(LogEvent::JoinFailedOnProperty));
         EXPECT_EQ(team.untagged.starts, 0);
     }
 }
@@ -130,7 +130,7 @@ TEST_F(Join, LeavesTeamAndAdapterAsTheyWereWhenALaterMemberRefusesASetting)
         // A refused offload is logged with its OID, and then once more without.
         const bool isOffload = oid == OID_TCP_TASK_OFFLOAD;
         expectRefused(member, JoinStatus::SyncFailed, NDIS_STATUS_INVALID_DATA, isOffload ? 0 : oid);
-        EXPECT_EQ(events(), std::vector(isOffload ? 2 : 1, Event::JoinIncompatible));
+        EXPECT_EQ(events(), std::vector(isOffload ? 2 : 1, LogEvent::JoinFailedOnProperty));
         EXPECT_EQ(member.settings().packetFilter, 0u);
         EXPECT_THAT(member.settings().multicastList, IsEmpty());
         EXPECT_EQ(member.settings().currentAddress, member.ownAddress());
@@ -192,9 +192,9 @@ TEST_F(Join, ReportsALackOfMemory)
         Team& team = newTeam(TeamType::Failsafe);
         ndis.failAllocation(allocation);
         if (team.bind(member) == NDIS_STATUS_RESOURCES) {
-            EXPECT_THAT(events(), Contains(Event::LowMemory));
+            EXPECT_THAT(events(), Contains(LogEvent::LowMemory));
         } else if (const MemberBindInfo info = infoOf(member); lab::Status(info.status) == NDIS_STATUS_RESOURCES) {
-            EXPECT_THAT(events(), ElementsAre(Event::JoinLowMemory));
+            EXPECT_THAT(events(), ElementsAre(LogEvent::JoinFailedOnMemory));
             outcomes.insert(info.joinStatus);
         }
         unbind(member);
@@ -213,7 +213,7 @@ TEST_F(Join, RefusesASeventeenthMember)
     EXPECT_EQ(team.untagged.teamInfo().memberCount, maxTeamMembers);
     EXPECT_EQ(lab::Status(infoOf(extra).status), NDIS_STATUS_FAILURE);
     EXPECT_EQ(infoOf(extra).joinStatus, JoinStatus::LowResources);
-    EXPECT_THAT(events(), ElementsAre(Event::JoinLimitReached));
+    EXPECT_THAT(events(), ElementsAre(LogEvent::JoinFailedOnLimit));
     EXPECT_EQ(extra.settings().currentAddress, extra.ownAddress());
 }
 

@@ -353,7 +353,7 @@ TEST_F(Lacp, HasSixteenPortsInAllAndARefusalLeavesTeamAndMemberAsTheyWere)
     for (Team* full : {&unformed, &small}) {
         unbind(extra);
         full->bind(extra);
-        EXPECT_THAT(events(), ElementsAre(Event::JoinLimitReached));
+        EXPECT_THAT(events(), ElementsAre(LogEvent::JoinFailedOnLimit));
         EXPECT_EQ(infoOf(extra).joinStatus, JoinStatus::LacpPortRefused);
         EXPECT_EQ(lab::Status(infoOf(extra).status), NDIS_STATUS_FAILURE);
         EXPECT_EQ(extra.settings().currentAddress, extra.ownAddress());

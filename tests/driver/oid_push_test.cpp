@@ -177,7 +177,7 @@ TEST_F(Rss, AJoiningMemberGetsWhatEveryMemberLastAccepted)
     unwilling.refuse(oid, NDIS_STATUS_FAILURE);
     team.bind(unwilling);
     EXPECT_EQ(first.memberInfo(unwilling.guid()).joinStatus, JoinStatus::SyncFailed);
-    EXPECT_EQ(entry(Event::JoinIncompatible).data, words({oid, uint32_t(NDIS_STATUS_FAILURE)}));
+    EXPECT_EQ(entry(LogEvent::JoinFailedOnProperty).data, words({oid, uint32_t(NDIS_STATUS_FAILURE)}));
 }
 
 TEST_F(Rss, RefusesParametersThatDoNotFitOrMakeNoSense)

@@ -150,7 +150,7 @@ TEST_F(ReceiveRefusal, ComesWhenTheDescriptorsRunOutAndEndsWhenTheyAreBack)
 
         EXPECT_THAT(untagged.received(), SizeIs(descriptors));
         EXPECT_EQ(primary.packetsOut(), descriptors);
-        EXPECT_THAT(events(), ElementsAre(Event::LowMemory, Event::LowMemory));
+        EXPECT_THAT(events(), ElementsAre(LogEvent::LowMemory, LogEvent::LowMemory));
         untagged.returnPackets();
     }
 }

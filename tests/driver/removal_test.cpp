@@ -22,7 +22,7 @@ TEST_F(Removal, GivesAMemberItsOwnAddressBackAndLeavesTheTeamRunning)
 TEST_F(Removal, OfTheMemberThatLentItsAddressFormsTheTeamAnew)
 {
     unbind(primary);
-    EXPECT_THAT(events(), ElementsAre(Event::MemberRemoved));
+    EXPECT_THAT(events(), ElementsAre(LogEvent::MemberRemoved));
     EXPECT_EQ(untagged.starts, 2);
     EXPECT_EQ(untagged.address(), standby.ownAddress());
     EXPECT_EQ(sender(), 1);
@@ -42,7 +42,7 @@ protected:
 TEST_F(RemovalWithOwnAddress, OfTheActiveMemberFailsOverAndOfTheLastEndsTheTeam)
 {
     unbind(primary);
-    EXPECT_THAT(events(), ElementsAre(Event::FailedOver));
+    EXPECT_THAT(events(), ElementsAre(LogEvent::FailedOver));
     EXPECT_EQ(sender(), 1);
     EXPECT_EQ(untagged.starts, 1);
 
@@ -55,7 +55,7 @@ TEST_F(RemovalWithOwnAddress, OfTheOnlyMemberThatIsUpLeavesTheTeamDown)
 {
     standby.pullCable();
     unbind(primary);
-    EXPECT_THAT(events(), ElementsAre(Event::NoMemberLeft, Event::PrimaryRestoredButDown));
+    EXPECT_THAT(events(), ElementsAre(LogEvent::NoMemberForFailover, LogEvent::PrimaryRestoredWithoutLink));
     EXPECT_FALSE(untagged.isConnected());
     standby.plugCable();
     EXPECT_EQ(sender(), 1);

@@ -64,7 +64,6 @@ inline PVOID MmGetSystemAddressForMdlSafe(PMDL mdl, MM_PAGE_PRIORITY)
 }
 
 extern "C" {
-KIRQL KeGetCurrentIrql();
 void KeRaiseIrql(KIRQL newIrql, KIRQL* oldIrql);
 void KeLowerIrql(KIRQL newIrql);
 void KeAcquireSpinLock(KSPIN_LOCK* lock, KIRQL* oldIrql);

@@ -6,11 +6,6 @@
 
 using namespace lab;
 
-KIRQL KeGetCurrentIrql()
-{
-    return thisThread.irql;
-}
-
 void KeRaiseIrql(KIRQL newIrql, KIRQL* oldIrql)
 {
     library->checker.require(newIrql >= thisThread.irql, __func__, "lowers the IRQL");

@@ -39,8 +39,8 @@ Member& Team::add(const lab::AdapterTraits& traits)
 Rig::Rig(Start start)
 {
     host.onLog = [this](const lab::LogEntry& entry) {
-        m_events.push_back(Event{entry.id});
-        m_latest[Event{entry.id}] = entry;
+        m_events.push_back(LogEvent{entry.id});
+        m_latest[LogEvent{entry.id}] = entry;
     };
     if (start == Start::Loaded && host.load() != lab::statusSuccess)
         host.fault("DriverEntry: failed");
@@ -88,7 +88,7 @@ bool Rig::finishes(const Background& operation)
     return scheduler.waitUntil([&] { return operation.done; }, std::chrono::seconds(1));
 }
 
-std::vector<Event> Rig::events()
+std::vector<LogEvent> Rig::events()
 {
     return std::exchange(m_events, {});
 }

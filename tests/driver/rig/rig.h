@@ -3,36 +3,11 @@
 
 #include "lab/ndis/native/lockstep_scheduler.h"
 #include "lab/ndis/native/native_host.h"
+#include "rvim5x/kernel/event_log.h"
 #include "tests/driver/rig/member.h"
 #include "tests/driver/rig/stack.h"
 
 #include <list>
-
-/// The messages of the driver's event log.
-enum class Event : uint32_t {
-    LowMemory = 0xC0011000,
-    AdapterUnavailable = 0xC0011005,
-    ConfigurationUnreadable = 0xC0011008,
-    ConfigurationInvalid = 0x80011009,
-    NoMemberLeft = 0xC001100D,
-    FailedOver = 0x8001100E,
-    FailedBack = 0x4001100F,
-    PrimaryRestoredButDown = 0x80011010,
-    LinkDown = 0x80011013,
-    LinkUp = 0x40011014,
-    MtuMismatch = 0xC0011015,
-    LookaheadMismatch = 0x80011016,
-    MacOptionsMismatch = 0xC0011017,
-    MulticastMismatch = 0xC0011019,
-    OffloadMismatch = 0xC001101A,
-    RssMismatch = 0xC001101B,
-    JoinBadRegistry = 0xC001101D,
-    JoinLowMemory = 0xC001101E,
-    JoinIncompatible = 0xC001101F,
-    JoinLimitReached = 0xC0011020,
-    MemberRemoved = 0x80011021,
-    NoVlanSupport = 0x80011022,
-};
 
 class Rig;
 
@@ -82,9 +57,9 @@ public:
     bool finishes(const Background& operation);
 
     /// What has been logged since the last call.
-    std::vector<Event> events();
+    std::vector<LogEvent> events();
     /// The latest entry with this id.
-    const lab::LogEntry& entry(Event event) const { return m_latest.at(event); }
+    const lab::LogEntry& entry(LogEvent event) const { return m_latest.at(event); }
 
     lab::LockstepScheduler scheduler;
     lab::NativeHost host{scheduler, lab::Checking::On};
@@ -96,6 +71,6 @@ private:
     std::list<Stack> m_stacks;
     std::list<Team> m_teams;
     std::list<Background> m_operations;
-    std::vector<Event> m_events;
-    std::map<Event, lab::LogEntry> m_latest;
+    std::vector<LogEvent> m_events;
+    std::map<LogEvent, lab::LogEntry> m_latest;
 };
