@@ -1,5 +1,5 @@
-// What a packet costs in the driver. Machines are noisy, so each time is the best of several repetitions, costs are
-// given in uncontended atomic increments timed in the same round, and each figure is the median of several rounds.
+// What a packet costs in the driver. Machines are noisy, so each time is the best of several repetitions in several
+// rounds, and costs are given in uncontended atomic increments, timed in the same run.
 #include "bench/bench_host.h"
 #include "common/team_modes.h"
 #include "tests/driver/rig/frames.h"
@@ -106,27 +106,34 @@ auto along(Path& path, void (*operation)(benchmark::State&, Path&))
     return [&path, operation](benchmark::State& state) { operation(state, path); };
 }
 
-/// One round's times, in nanoseconds for one packet.
-struct Round {
-    double increment;
-    double labSend;
-    double labReceive;
-    double send;
-    double receive;
-    double receiveCrowded;
-    double sendOnTwo;
+/// The best time of each path so far, in nanoseconds for one packet.
+struct Times {
+    static constexpr double none = std::numeric_limits<double>::max();
+
+    double increment = none;
+    double labSend = none;
+    double labReceive = none;
+    double send = none;
+    double receive = none;
+    double receiveCrowded = none;
+    double sendOnTwo = none;
 };
 
-void measureLab(Results& results, Round& round)
+void keepBest(double& best, double time)
+{
+    best = std::min(best, time);
+}
+
+void measureLab(Results& results, Times& times)
 {
     BenchHost host;
     Path& path = host.passThrough();
-    round.labSend = results.measure("send, lab alone", along(path, send));
-    round.labReceive = results.measure("receive, lab alone", along(path, receive));
+    keepBest(times.labSend, results.measure("send, lab alone", along(path, send)));
+    keepBest(times.labReceive, results.measure("receive, lab alone", along(path, receive)));
 }
 
 /// Adds the driver's allocations to `allocations`.
-void measureDriver(Results& results, Round& round, size_t& allocations)
+void measureDriver(Results& results, Times& times, size_t& allocations)
 {
     BenchHost host;
     host.loadDriver();
@@ -135,24 +142,14 @@ void measureDriver(Results& results, Round& round, size_t& allocations)
     Path& crowded = host.team(maxTeamVirtuals);
 
     const size_t allocationsBefore = host.allocationCount();
-    round.send = results.measure("send", along(first, send));
-    round.receive = results.measure("receive", along(first, receive));
-    round.receiveCrowded = results.measure("receive on the last of 64 VLANs", along(crowded, receive));
-    round.sendOnTwo = results.measure(
-        "send, two threads on two teams",
-        [&](benchmark::State& state) { send(state, state.thread_index() == 0 ? first : second); }, 2);
+    keepBest(times.send, results.measure("send", along(first, send)));
+    keepBest(times.receive, results.measure("receive", along(first, receive)));
+    keepBest(times.receiveCrowded, results.measure("receive on the last of 64 VLANs", along(crowded, receive)));
+    keepBest(times.sendOnTwo,
+             results.measure(
+                 "send, two threads on two teams",
+                 [&](benchmark::State& state) { send(state, state.thread_index() == 0 ? first : second); }, 2));
     allocations += host.allocationCount() - allocationsBefore;
-}
-
-/// The middle of one figure over the rounds.
-double median(const std::vector<Round>& rounds, double (*figure)(const Round&))
-{
-    std::vector<double> values;
-    values.reserve(rounds.size());
-    for (const Round& round : rounds)
-        values.push_back(figure(round));
-    std::ranges::sort(values);
-    return values[values.size() / 2];
 }
 
 } // namespace
@@ -161,26 +158,23 @@ int main(int argc, char** argv)
 try {
     benchmark::Initialize(&argc, argv);
     Results results;
-    // A figure is taken within each round, whose parts run close together in time; the rounds' median goes out.
-    std::vector<Round> rounds(roundCount);
+    // Another load on the machine only ever slows a path down, and it comes and goes: measured in turns spread over
+    // the run, each path is likely to meet a quiet moment once.
+    Times times;
     size_t allocations = 0;
     packetCount = 0;
-    for (Round& round : rounds) {
-        round.increment = results.measure("atomic increment", incrementAtomically);
-        measureLab(results, round);
-        measureDriver(results, round, allocations);
+    for (int round = 0; round < roundCount; ++round) {
+        keepBest(times.increment, results.measure("atomic increment", incrementAtomically));
+        measureLab(results, times);
+        measureDriver(results, times, allocations);
     }
 
-    const auto sendCost = [](const Round& r) { return (r.send - r.labSend) / r.increment; };
-    const auto receiveCost = [](const Round& r) { return (r.receive - r.labReceive) / r.increment; };
-    const auto vlan64Ratio = [](const Round& r) {
-        return (r.receiveCrowded - r.labReceive) / (r.receive - r.labReceive);
-    };
-    const auto twoTeamsSpeedup = [](const Round& r) { return r.send / r.sendOnTwo; };
-    std::printf("\nsend_cost %.1f\n", median(rounds, sendCost));
-    std::printf("receive_cost %.1f\n", median(rounds, receiveCost));
-    std::printf("vlan64_ratio %.2f\n", median(rounds, vlan64Ratio));
-    std::printf("two_teams_speedup %.2f\n", median(rounds, twoTeamsSpeedup));
+    const double sendCost = times.send - times.labSend;
+    const double receiveCost = times.receive - times.labReceive;
+    std::printf("\nsend_cost %.1f\n", sendCost / times.increment);
+    std::printf("receive_cost %.1f\n", receiveCost / times.increment);
+    std::printf("vlan64_ratio %.2f\n", (times.receiveCrowded - times.labReceive) / receiveCost);
+    std::printf("two_teams_speedup %.2f\n", times.send / times.sendOnTwo);
     std::printf("allocations_per_packet %g\n", static_cast<double>(allocations) / static_cast<double>(packetCount));
     return 0;
 } catch (const std::exception& error) {
