@@ -36,6 +36,9 @@ constexpr Option options[] = {
     {L"/restore=", tkvt_restore_team_config, true, L"File does not exist.", L"Restore successful.", L"Restore failed."},
 };
 
+/// The program's name and its one option.
+constexpr int argumentCount = 2;
+
 void printLine(const wchar_t* line)
 {
     std::fputws(line, stdout);
@@ -71,7 +74,7 @@ ExitCode runOption(const Option& option, const wchar_t* path)
 
 ExitCode run(int argc, wchar_t** argv)
 {
-    if (argc != 2) {
+    if (argc != argumentCount) {
         printLine(L"Invalid syntax.");
         return finish(ExitCode::Success, L"Syntax: teamsnap.exe [ /save=<filename> ] [ /restore=<filename> ]");
     }

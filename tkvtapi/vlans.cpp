@@ -76,6 +76,21 @@ tkvt_result_t addToLoneAdapter(IRvNotify& notify, const GUID& guid, const Virtua
     return created == Success ? addToNewVlanTeam(notify, guid, added) : created;
 }
 
+tkvt_result_t tkvt_do_add_vlan(IRvNotify& notify, const GUID& target, bool onAdapter, uint32_t vlanId,
+                               const wchar_t* name, bool untagged)
+{
+    if (vlanId > maxVlanId)
+        return InvalidVlanId;
+    VirtualRecord added{};
+    if (name && *name)
+        copyText(added.name, name);
+    else
+        _snwprintf(added.name, maxNameLength, L"Vlan%d", vlanId);
+    added.tagged = !untagged;
+    added.vlanId = vlanId;
+    return onAdapter ? addToLoneAdapter(notify, target, added) : addVirtual(notify, target, added);
+}
+
 } // namespace
 
 tkvt_result_t addVirtual(IRvNotify& notify, const GUID& team, const VirtualRecord& added)
@@ -90,21 +105,6 @@ tkvt_result_t removeVirtual(IRvNotify& notify, const GUID& team, const VirtualRe
 {
     const auto list = listOfOne<VirtualsList>(removed);
     return list ? callResult(notify.RvUiRemoveVirtuals(&team, list.get()), VirtualChangeFailed) : AllocationFailed;
-}
-
-tkvt_result_t tkvt_do_add_vlan(IRvNotify& notify, const GUID& target, bool onAdapter, uint32_t vlanId,
-                               const wchar_t* name, bool untagged)
-{
-    if (vlanId > maxVlanId)
-        return InvalidVlanId;
-    VirtualRecord added{};
-    if (name && *name)
-        copyText(added.name, name);
-    else
-        _snwprintf(added.name, maxNameLength, L"Vlan%d", vlanId);
-    added.tagged = !untagged;
-    added.vlanId = vlanId;
-    return onAdapter ? addToLoneAdapter(notify, target, added) : addVirtual(notify, target, added);
 }
 
 tkvt_result_t tkvt_do_modify_vlan(IRvNotify& notify, const GUID& team, const GUID& virtualAdapter, const wchar_t* name,

@@ -4,8 +4,6 @@
 #include "tkvtapi/notify_object.h"
 #include "tkvtapi/result.h"
 
-tkvt_result_t tkvt_do_add_vlan(IRvNotify& notify, const GUID& target, bool onAdapter, uint32_t vlanId,
-                               const wchar_t* name, bool untagged);
 tkvt_result_t tkvt_do_modify_vlan(IRvNotify& notify, const GUID& team, const GUID& virtualAdapter, const wchar_t* name,
                                   uint32_t tagged, uint32_t vlanId);
 

@@ -8,6 +8,8 @@ namespace {
 constexpr int sdFailed = 1;
 /// Keeps a caller from getting away with an index in place of a handle.
 constexpr SdHandle firstHandle = 1000;
+/// The one selector that the stand-in answers. It is not taken from the product, so that a change there shows.
+constexpr int answeredSelector = 2;
 
 San san;
 
@@ -61,7 +63,7 @@ int SDGetDiscTargetProperty(SdHandle device, uint16_t port, int target, int sele
 {
     const auto& found = adapterOf(device).ports.at(port);
     const auto wwn = found ? found->targets.at(target) : std::nullopt;
-    if (!wwn || selector != 2)
+    if (!wwn || selector != answeredSelector)
         return sdFailed;
     property->wwn = *wwn;
     return sdSucceeded;

@@ -7,6 +7,7 @@
 void CImageList_DeviceClasses::LoadDeviceClassIcons()
 {
     constexpr int iconSize = 16;
+    constexpr COLORREF background = RGB(255, 255, 255);
     constexpr WORD icons[DeviceImage::Count] = {
         IDI_CONNECTED, IDI_DISABLED,   IDI_FOLDER,  IDI_TEAM,          IDI_ADAPTER, IDI_VLAN,
         IDI_COMPUTER,  IDI_PROPERTIES, IDI_INFO,    IDI_STATUS,        IDI_ROW,     IDI_OUT_OF_RANGE,
@@ -14,7 +15,7 @@ void CImageList_DeviceClasses::LoadDeviceClassIcons()
     };
 
     Create(iconSize, ILC_COLOR32, DeviceImage::Count);
-    SetBkColor(RGB(255, 255, 255));
+    SetBkColor(background);
     for (const WORD id : icons) {
         const UniqueResource<HICON, DestroyIcon> icon(
             static_cast<HICON>(LoadImageW(resourceModule(), MAKEINTRESOURCEW(id), IMAGE_ICON, iconSize, iconSize, 0)));

@@ -8,10 +8,11 @@
 std::wstring formatText(const wchar_t* format, ...)
 {
     // Room for the longest message around the longest name.
-    wchar_t text[1024] = L"";
+    constexpr size_t maxTextLength = 1023;
+    wchar_t text[maxTextLength + 1] = L"";
     va_list arguments;
     va_start(arguments, format);
-    std::vswprintf(text, std::size(text) - 1, format, arguments);
+    std::vswprintf(text, maxTextLength, format, arguments);
     va_end(arguments);
     return text;
 }

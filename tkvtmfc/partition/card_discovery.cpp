@@ -15,6 +15,10 @@ using DeviceList = UniqueResource<HDEVINFO, SetupDiDestroyDeviceInfoList>;
 
 enum class DeviceClass { Network, Storage };
 
+/// Parts of the hardware ids of a card's functions. They are matched as Windows writes them, in upper case.
+constexpr wchar_t networkFunctionId[] = L"VEN_7E2D&DEV_8020";
+constexpr const wchar_t* storageFunctionIds[] = {L"VEN_7E2D&DEV_8021", L"VEN_7E2D&DEV_8022"};
+
 struct Device {
     HDEVINFO list;
     SP_DEVINFO_DATA data{.cbSize = sizeof(SP_DEVINFO_DATA), .ClassGuid{}, .DevInst{}, .Reserved{}};
@@ -36,8 +40,8 @@ bool isCardFunction(Device& device, DeviceClass deviceClass)
     const std::wstring hardwareId = device.text(SPDRP_HARDWAREID).value_or(L"");
     const auto names = [&](const wchar_t* part) { return hardwareId.find(part) != std::wstring::npos; };
     if (deviceClass == DeviceClass::Network)
-        return names(L"VEN_7E2D&DEV_8020");
-    return names(L"VEN_7E2D&DEV_8021") || names(L"VEN_7E2D&DEV_8022");
+        return names(networkFunctionId);
+    return std::ranges::any_of(storageFunctionIds, names);
 }
 
 /// What does not parse stays 0.

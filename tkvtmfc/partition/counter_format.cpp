@@ -15,7 +15,7 @@ std::wstring localeText(LCTYPE setting)
     return text;
 }
 
-UINT leadingNumber(LCTYPE setting)
+UINT localeNumber(LCTYPE setting)
 {
     return _wtoi(localeText(setting).c_str());
 }
@@ -28,11 +28,11 @@ std::wstring FormatCounter(uint64_t value)
     std::wstring decimalSeparator = localeText(LOCALE_SDECIMAL);
     std::wstring thousandsSeparator = localeText(LOCALE_STHOUSAND);
     const NUMBERFMTW format{.NumDigits = 0,
-                            .LeadingZero = leadingNumber(LOCALE_ILZERO),
-                            .Grouping = leadingNumber(LOCALE_SGROUPING),
+                            .LeadingZero = localeNumber(LOCALE_ILZERO),
+                            .Grouping = localeNumber(LOCALE_SGROUPING),
                             .lpDecimalSep = decimalSeparator.data(),
                             .lpThousandSep = thousandsSeparator.data(),
-                            .NegativeOrder = leadingNumber(LOCALE_INEGNUMBER)};
+                            .NegativeOrder = localeNumber(LOCALE_INEGNUMBER)};
 
     constexpr int maxGroupedLength = 127;
     wchar_t grouped[maxGroupedLength + 1];

@@ -1,7 +1,6 @@
 #include "tkvtmfc/partition/partition_page.h"
 
 #include "tkvtmfc/frame/message_boxes.h"
-#include "tkvtmfc/frame/resource.h"
 #include "tkvtmfc/partition/card_commands.h"
 #include "tkvtmfc/partition/card_discovery.h"
 #include "tkvtmfc/partition/node_texts.h"

@@ -48,7 +48,7 @@ void offerTeamDeletion(const CWnd& tree, const TeamRecord& team, const wchar_t* 
 void removeMember(const CWnd& tree, const TeamRecord& team, const AdapterRecord& member, const ProgressRun& progress)
 {
     progress.step(L"Removing Adapter");
-    if (team.members.count < 2) {
+    if (team.members.count <= 1) {
         offerTeamDeletion(tree, team, L"Deleting this adapter will result into deletion of the team. Proceed? ",
                           progress);
         return;
@@ -67,7 +67,7 @@ void removeMember(const CWnd& tree, const TeamRecord& team, const AdapterRecord&
 void removeVirtual(const CWnd& tree, const TeamRecord& team, const VirtualRecord& vlan, const ProgressRun& progress)
 {
     progress.step(L"Removing Virtual");
-    if (team.virtuals.count < 2) {
+    if (team.virtuals.count <= 1) {
         offerTeamDeletion(tree, team,
                           L"Deleting this virtual will result in deletion of the team. Do you want to proceed? ",
                           progress);

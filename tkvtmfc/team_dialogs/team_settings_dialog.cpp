@@ -26,14 +26,14 @@ void CDialog_TeamSettings::setType(TeamType type)
     SetDlgItemText(m_ids.modeGroup, modeCaption(type));
     for (int choice = 0; choice < modeChoiceCount; ++choice)
         SetDlgItemText(m_ids.firstMode + choice, modeChoices(type)[choice].label);
-    for (const int button : {m_ids.activeLacp, m_ids.activeLacp + 1})
+    for (const int button : {m_ids.activeLacp, passiveLacpButton()})
         GetDlgItem(button).EnableWindow(type == TeamType::Dynamic8023ad);
 }
 
 void CDialog_TeamSettings::setLacpMode(LacpMode mode)
 {
     m_lacpMode = mode;
-    const int passive = m_ids.activeLacp + 1;
+    const int passive = passiveLacpButton();
     CheckRadioButton(m_ids.activeLacp, passive, mode == LacpMode::Active ? m_ids.activeLacp : passive);
 }
 

@@ -71,6 +71,8 @@ protected:
     LacpMode m_lacpMode = LacpMode::Active;
 
 private:
+    int passiveLacpButton() const { return m_ids.activeLacp + 1; }
+
     ControlIds m_ids;
     int m_choice = noFailbackChoice;
     /// The adapter behind each entry of the primary combo.

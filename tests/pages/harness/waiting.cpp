@@ -1,5 +1,7 @@
 #include "tests/pages/harness/waiting.h"
 
+#include "tests/eventually.h"
+
 #include <atomic>
 #include <exception>
 #include <memory>
@@ -9,8 +11,8 @@ namespace ui {
 namespace {
 
 /// Rewriting a flash sector takes some 18,000 device requests, which a loaded machine needs over a minute for.
-constexpr ULONGLONG timeOutMilliseconds = 240'000;
-constexpr DWORD pollMilliseconds = 2;
+constexpr std::chrono::minutes timeOut(4);
+constexpr std::chrono::milliseconds pollInterval(2);
 
 struct Job {
     std::function<void()> work;
@@ -59,13 +61,7 @@ HWND sheetOf(HWND window)
 
 bool eventually(const std::function<bool()>& condition)
 {
-    const ULONGLONG deadline = GetTickCount64() + timeOutMilliseconds;
-    while (!condition()) {
-        if (GetTickCount64() > deadline)
-            return false;
-        Sleep(pollMilliseconds);
-    }
-    return true;
+    return ::eventually(condition, timeOut, pollInterval);
 }
 
 void whenIdle(HWND window, const std::function<void()>& job)
