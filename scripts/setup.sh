@@ -13,7 +13,8 @@ fail() {
 phase() {
     local title=$1 log=$RV_BUILD/setup.log
     shift
-    mkdir -p "$RV_BUILD" || fail "cannot write to $RV_BUILD"
+    # A build folder that another user made, with sudo say, exists but takes no log.
+    { mkdir -p "$RV_BUILD" && : >>"$log"; } 2>/dev/null || fail "cannot write to $RV_BUILD"
     echo "$title..." >&2
     "$@" >"$log" 2>&1 && return
     [ "${CI:-}" != true ] || tail -n 60 "$log" >&2
@@ -44,7 +45,9 @@ install_packages() {
     [ ${#missing[@]} -gt 0 ] || return 0
     [ "$EUID" -eq 0 ] || { command -v sudo >/dev/null && sudo -v; } ||
         fail "installing packages needs root or sudo: ${missing[*]}"
-    phase "Installing ${#missing[@]} packages" apt_install "${missing[@]}"
+    local noun=packages
+    [ ${#missing[@]} -gt 1 ] || noun=package
+    phase "Installing ${#missing[@]} $noun" apt_install "${missing[@]}"
 }
 
 # build_flavour FLAVOUR [TARGET...]
