@@ -77,6 +77,4 @@ make_prefix() {
     choose_loader x86
     "${loader[@]}" 'C:\windows\syswow64\regsvr32.exe' /s msxml3.dll rsaenh.dll
     stop_wine
-    # Wine notes its server's folder in the prefix; a copy made for another user must find its own.
-    rm -f "$WINEPREFIX/wineserver"
 }
