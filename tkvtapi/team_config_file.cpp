@@ -37,6 +37,20 @@ bool isSound(const PropertyEntry& property)
 
 bool isSound(const TeamRecord& team);
 
+/// The notify object makes no team with a property that its table lacks, or with a value outside the entry's range.
+/// Creation refuses no property for being named twice, and neither does this.
+bool isAccepted(const PropertyEntry& property, std::span<const PropertyTableEntry> table)
+{
+    const auto entry = std::ranges::find(table, property.id, &PropertyTableEntry::id);
+    return entry != table.end() && isInRange(*entry, property.value);
+}
+
+bool hasAcceptedProperties(const TeamRecord& team, std::span<const PropertyTableEntry> table)
+{
+    return std::ranges::all_of(team.properties,
+                               [&](const PropertyEntry& property) { return isAccepted(property, table); });
+}
+
 bool canCoexist(const AdapterRecord& one, const AdapterRecord& other)
 {
     return one.guid != other.guid;
@@ -95,7 +109,9 @@ bool isSound(const TeamRecord& team)
 
 } // namespace
 
-bool isRestorable(const TeamsList& teams)
+bool isRestorable(const TeamsList& teams, std::span<const PropertyTableEntry> propertyTable)
 {
-    return isSound(teams) && allCoexist(teams);
+    return isSound(teams) && allCoexist(teams) && std::ranges::all_of(teams, [&](const TeamRecord& team) {
+               return hasAcceptedProperties(team, propertyTable);
+           });
 }

@@ -4,6 +4,7 @@
 #include "tkvtapi/records.h"
 
 #include <array>
+#include <span>
 
 using ConfigSignature = std::array<uint32_t, 16>;
 inline constexpr ConfigSignature configSignature = {123, 423, 176, 567, 1, 9, 132, 687, 12, 65, 12, 61, 99, 19, 32, 4};
@@ -23,5 +24,6 @@ static_assert(sizeof(TeamConfigFile) == 1005520 && offsetof(TeamConfigFile, team
               offsetof(TeamConfigFile, digest) == 1005452);
 
 /// Anyone can compute the digest, so it proves nothing about the list. True when every count is within its array,
-/// every text is terminated, and the list itself shows no reason why its teams could not be created.
-bool isRestorable(const TeamsList& teams);
+/// every text is terminated, every property is one of the table's with a value in its range, and the list itself shows
+/// no reason why its teams could not be created.
+bool isRestorable(const TeamsList& teams, std::span<const PropertyTableEntry> propertyTable);

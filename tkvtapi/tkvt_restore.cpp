@@ -4,6 +4,7 @@
 #include "tkvtapi/eligibility.h"
 #include "tkvtapi/mac_text.h"
 #include "tkvtapi/member_checks.h"
+#include "tkvtapi/properties.h"
 #include "tkvtapi/temporary_config_file.h"
 #include "tkvtapi/tkvt_adapters.h"
 #include "tkvtapi/tkvt_create_team.h"
@@ -39,13 +40,16 @@ tkvt_result_t checkDigest(TeamConfigFile& image)
     return image.digest == stored ? Success : FileCorrupted;
 }
 
-tkvt_result_t loadImage(const wchar_t* path, TeamConfigFile& image)
+/// The saved properties are checked against this machine's table, which creation will check them against too.
+tkvt_result_t loadImage(IRvNotify& notify, const wchar_t* path, TeamConfigFile& image)
 {
     if (const auto result = readImage(path, image); result != Success)
         return result;
     if (const auto result = checkDigest(image); result != Success)
         return result;
-    return isRestorable(image.teams) ? Success : FileCorrupted;
+    return withPropertyTable(notify, [&](const PropertyTable& table) {
+        return isRestorable(image.teams, {table.begin(), table.end()}) ? Success : FileCorrupted;
+    });
 }
 
 /// Replaces a saved member by the present adapter of the same kind in the same slot, which no other member can then
@@ -203,7 +207,7 @@ tkvt_result_t tkvt_restore_team_config(const wchar_t* path)
 {
     return changeConfiguration(RestoreFailed, [&](IRvNotify& notify) {
         const auto image = allocate<TeamConfigFile>();
-        tkvt_result_t result = image ? loadImage(path, *image) : AllocationFailed;
+        tkvt_result_t result = image ? loadImage(notify, path, *image) : AllocationFailed;
         if (result == Success)
             result = tkvt_match_saved_adapters(notify, image->teams);
         if (result == Success)

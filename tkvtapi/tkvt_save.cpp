@@ -1,6 +1,7 @@
 // Saving. The file is completed under another name beside its target and then moved into place, so that a failure
 // leaves the path as it was.
 
+#include "tkvtapi/properties.h"
 #include "tkvtapi/temporary_config_file.h"
 #include "tkvtapi/tkvt_adapters.h"
 #include "tkvtapi/tkvtapi.h"
@@ -51,7 +52,10 @@ tkvt_result_t fillImage(IRvNotify& notify, TeamConfigFile& image)
         return result;
     dropRemains(image.teams);
     // Better to fail now than on the day when the file is needed.
-    return isRestorable(image.teams) ? Success : SaveFailed;
+    const tkvt_result_t checked = withPropertyTable(notify, [&](const PropertyTable& table) {
+        return isRestorable(image.teams, {table.begin(), table.end()}) ? Success : SaveFailed;
+    });
+    return checked == PropertyCallFailed ? SaveFailed : checked;
 }
 
 tkvt_result_t writeImage(TeamConfigFile& image, const wchar_t* path)

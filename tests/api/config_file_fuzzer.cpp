@@ -5,6 +5,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -20,6 +21,11 @@ void require(bool condition)
         std::abort();
 }
 
+constexpr PropertyTableEntry propertyTable[] = {
+    {0, u"*LsoV1IPv4", u"Large Send Offload V1 (IPv4)", 1, 0, 1},
+    {jumboPacketPropertyId, u"*JumboPacket", u"Jumbo Packet", 1514, 142, 9614},
+};
+
 /// Every place is filled, so that a raised count is not refused for the first thing it brings in.
 std::unique_ptr<TeamsList> soundList()
 {
@@ -34,12 +40,16 @@ std::unique_ptr<TeamsList> soundList()
         }
         for (uint32_t id = 0; id < maxTeamVirtuals; ++id)
             team.virtuals.items[id] = {{}, {static_cast<WideChar>(id + 1)}, 0, id != 0, id};
+        for (uint32_t index = 0; index < maxProperties; ++index) {
+            const PropertyTableEntry& entry = propertyTable[index % std::size(propertyTable)];
+            team.properties.items[index] = {entry.id, {}, entry.defaultValue, 0};
+        }
         team.primary = team.members.items[0];
         team.primarySet = true;
         team.members.count = team.virtuals.count = team.properties.count = 2;
     }
     teams->count = 2;
-    require(isRestorable(*teams));
+    require(isRestorable(*teams, propertyTable));
     return teams;
 }
 
@@ -62,11 +72,12 @@ auto anyFields(TeamsList& teams, FuzzedDataProvider& input)
     TeamRecord& team = anyItem(teams, input);
     AdapterRecord& member = input.ConsumeBool() ? team.primary : anyItem(team.members, input);
     VirtualRecord& vlan = anyItem(team.virtuals, input);
+    PropertyEntry& property = anyItem(team.properties, input);
     const auto all = [](auto&... fields) { return std::array{bytesOf(fields)...}; };
     return all(teams.count, team.type, team.name, team.failback, team.distribution, team.lacpMode, team.failbackDelay,
                team.primarySet, team.macSet, team.mac, team.members.count, team.virtuals.count, team.properties.count,
                member.guid, member.displayName, member.hardwareId, member.location, member.ownAdapter, vlan.name,
-               vlan.tagged, vlan.vlanId, anyItem(team.properties, input).keyword);
+               vlan.tagged, vlan.vlanId, property.id, property.keyword, property.value);
 }
 
 /// Gives a field the value that it has in another record, or fills its beginning with one byte.
@@ -106,8 +117,12 @@ void walk(const TeamRecord& team)
         trustedText(member.hardwareId);
         trustedText(member.location);
     }
-    for (const PropertyEntry& property : trustedItems(team.properties))
+    for (const PropertyEntry& property : trustedItems(team.properties)) {
         trustedText(property.keyword);
+        const auto* entry = std::ranges::find(propertyTable, property.id, &PropertyTableEntry::id);
+        require(entry != std::end(propertyTable) && property.value >= entry->minimum &&
+                property.value <= entry->maximum);
+    }
 
     std::set<std::u16string> names;
     std::set<uint32_t> ids;
@@ -127,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     *teams = *sound;
     for (FuzzedDataProvider input(data, size); input.remaining_bytes() > 0;)
         edit(*teams, input);
-    if (!isRestorable(*teams))
+    if (!isRestorable(*teams, propertyTable))
         return 0;
 
     std::set<std::u16string> names;

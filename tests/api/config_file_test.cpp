@@ -2,7 +2,6 @@
 
 #include "lab/netcfg/team_store.h"
 #include "tests/api/api_test.h"
-#include "tkvtapi/file_hasher.h"
 
 #include <filesystem>
 #include <fstream>
@@ -51,15 +50,7 @@ protected:
     {
         const auto image = std::make_unique<TeamConfigFile>(original);
         damage(*image);
-        image->digest = {};
-        write(*image);
-        {
-            FileHasher hasher(path.c_str(), 300'000);
-            while (hasher.HashNextChunk()) {
-            }
-            image->digest = hasher.digestText();
-        }
-        write(*image);
+        writeSealed(path, *image);
     }
 
     /// Two teams, the first with two members, a primary and two virtual adapters.
@@ -131,6 +122,13 @@ TEST_F(ConfigFile, WhatOtherToolsLeftBehindNeverGivesAFileThatWouldBeRefused)
     EXPECT_FALSE(fs::exists(path));
 
     copyText(stored[1].name, L"Other");
+    uint32_t& value = stored[1].properties.items[0].value;
+    const uint32_t allowed = std::exchange(value, UINT32_MAX);
+    lab::storeTeams(stored);
+    EXPECT_EQ(save(), SaveFailed);
+    EXPECT_FALSE(fs::exists(path));
+
+    value = allowed;
     stored[1].primarySet = true;
     stored[1].primary = stored[0].members.items[0];
     lab::storeTeams(stored);
@@ -155,12 +153,19 @@ TEST_F(ConfigFile, NoTeamsGiveAKnownReadOnlyFile)
 TEST_F(ConfigFile, AFailedSaveLeavesThePathAsItWas)
 {
     EXPECT_EQ(tkvt_save_team_config((folder / L"missing" / L"teams.rvs").c_str()), FileOperationFailed);
-    probe.fail("RvUiGetTeamsList");
-    EXPECT_EQ(save(), TeamsListFailed);
-    EXPECT_FALSE(fs::exists(path));
+    const std::pair<const char*, tkvt_result_t> failures[] = {
+        {"RvUiGetTeamsList", TeamsListFailed},
+        {"RvUiGetPropertyTable", SaveFailed},
+    };
+    for (const auto& [call, code] : failures) {
+        probe.reset();
+        probe.fail(call);
+        EXPECT_EQ(save(), code) << call;
+        EXPECT_FALSE(fs::exists(path));
+    }
 
     std::ofstream(path) << "precious";
-    EXPECT_EQ(save(), TeamsListFailed);
+    EXPECT_EQ(save(), SaveFailed);
     probe.reset();
     {
         const Handle inUse(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
@@ -238,6 +243,45 @@ TEST_F(ConfigFile, AHostileFileWithAFittingDigestIsRefused)
     EXPECT_EQ(restore(), Success);
 }
 
+TEST_F(ConfigFile, APropertyThatCreationWouldRefuseLeavesTheTeamsUntouched)
+{
+    const auto saved = saveTwoTeams();
+    const std::string before = describeTeams();
+    const auto table = std::make_unique<PropertyTable>();
+    require(tkvt_get_property_table(table.get()));
+    uint32_t unknownId = 0;
+    while (findRecord(*table, [&](const PropertyTableEntry& entry) { return entry.id == unknownId; }))
+        ++unknownId;
+    PropertyTableEntry jumbo{};
+    require(tkvt_get_property_entry(jumboPacketPropertyId, &jumbo));
+    const auto isJumbo = [](const PropertyEntry& entry) { return entry.id == jumboPacketPropertyId; };
+    const auto setJumbo = [=](uint32_t value) {
+        return [=](PropertyList& properties) { findRecord(properties, isJumbo)->value = value; };
+    };
+
+    const std::function<void(PropertyList&)> refused[] = {
+        [&](PropertyList& properties) { properties.items[0].id = unknownId; },
+        setJumbo(jumbo.minimum - 1),
+        setJumbo(jumbo.maximum + 1),
+    };
+    for (const auto& damage : refused) {
+        forge(*saved, [&](auto& file) { damage(file.teams.items[1].properties); });
+        EXPECT_EQ(restore(), FileCorrupted) << "case " << &damage - refused;
+        EXPECT_EQ(describeTeams(), before);
+    }
+    EXPECT_EQ(probe.count("RvUiDestroyTeam"), 0u);
+
+    // Creation takes a property that is named twice, and the later value stands.
+    forge(*saved, [&](auto& file) {
+        PropertyList& properties = file.teams.items[1].properties;
+        setJumbo(jumbo.maximum)(properties);
+        properties.items[0] = {jumboPacketPropertyId, L"*JumboPacket", jumbo.minimum, 0};
+    });
+    require(restore());
+    const PropertyList restored = teamNamed(L"Second").properties;
+    EXPECT_EQ(findRecord(restored, isJumbo)->value, jumbo.maximum);
+}
+
 TEST_F(ConfigFile, AnotherMachinesAdaptersAreFoundByKindAndSlot)
 {
     const auto saved = saveTwoTeams();
@@ -294,6 +338,7 @@ TEST_F(ConfigFile, ARestoreReportsRestartsAndTheStepThatFailed)
     }
 
     const std::tuple<const char*, HRESULT, tkvt_result_t, uint32_t> failures[] = {
+        {"RvUiGetPropertyTable", E_FAIL, PropertyCallFailed, 2},
         {"RvUiGetAllAdapters", E_FAIL, AdaptersListFailed, 2},
         {"Apply", E_FAIL, RestoreFailed, 2},
         {"RvUiDestroyTeam", E_FAIL, RestoreFailed, 2},

@@ -1,11 +1,13 @@
 #include "tests/api/configurations.h"
 
 #include "lab/machine/control.h"
+#include "tkvtapi/file_hasher.h"
 #include "tkvtapi/mac_text.h"
 #include "tkvtapi/record_lists.h"
 #include "win32/fixed_text.h"
 #include "win32/guid_text.h"
 
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -148,4 +150,22 @@ std::string describeTeams()
     for (const TeamRecord& team : *teams)
         describe(out, team);
     return out.str();
+}
+
+void writeSealed(const std::filesystem::path& path, TeamConfigFile& image)
+{
+    const auto write = [&] {
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (!std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(&image), sizeof image))
+            throw std::runtime_error("the sealed file cannot be written");
+    };
+    image.digest = {};
+    write();
+    {
+        FileHasher hasher(path.c_str(), 300'000);
+        while (hasher.HashNextChunk()) {
+        }
+        image.digest = hasher.digestText();
+    }
+    write();
 }

@@ -1,8 +1,10 @@
 // Building and describing team configurations through the API. A step that fails throws.
 #pragma once
 
+#include "tkvtapi/team_config_file.h"
 #include "tkvtapi/tkvtapi.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,3 +38,6 @@ void buildAwkwardTeams(const LabAdapters& adapters);
 
 /// A line for each team, member and virtual adapter, with all that a restore must bring back.
 std::string describeTeams();
+
+/// Writes the image with a digest that fits it, as anyone could.
+void writeSealed(const std::filesystem::path& path, TeamConfigFile& image);

@@ -7,6 +7,7 @@
 #include "win32/handle.h"
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -22,6 +23,16 @@ void hold(Resource)
     std::getchar();
 }
 
+/// A sealed copy of the saved file, with a property value that no table allows.
+void forge()
+{
+    const auto image = std::make_unique<TeamConfigFile>();
+    if (!std::ifstream("pages.rvs", std::ios::binary).read(reinterpret_cast<char*>(image.get()), sizeof *image))
+        throw std::runtime_error("pages.rvs cannot be read");
+    image->teams.items[0].properties.items[0].value = UINT32_MAX;
+    writeSealed("hostile.rvs", *image);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -31,6 +42,7 @@ try {
         {"build", [] { buildAwkwardTeams(LabAdapters()); }},
         {"clear", lab::removeAllTeams},
         {"describe", [] { std::fputs(describeTeams().c_str(), stdout); }},
+        {"forge", forge},
         {"save", [] { require(tkvt_save_team_config(L"pages.rvs")); }},
         {"restore", [] { require(tkvt_restore_team_config(L"console file.rvs")); }},
         {"take-mutex-name", [] { hold(Handle(CreateEventW(nullptr, FALSE, FALSE, L"tkvtapi"))); }},

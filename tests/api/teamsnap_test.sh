@@ -55,6 +55,12 @@ expect_while take-write-lock 6 'Save failed.' /save=never.rvs
 
 expect 0 'Save successful.' '/save=console file.rvs'
 cmp pages.rvs 'console file.rvs'
+
+# A property that creation would refuse is found before any team is destroyed.
+peer forge
+expect 6 'Restore failed.' /restore=hostile.rvs
+expect 0 'Save successful.' /save=after.rvs
+cmp pages.rvs after.rvs
 peer clear restore describe clear | diff original.txt -
 expect 0 'Restore successful.' /restore=pages.rvs
 peer describe | diff original.txt -
