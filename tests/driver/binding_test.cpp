@@ -128,9 +128,27 @@ TEST_F(Binding, NeedsItsKeyAndBothOfItsValues)
 
 TEST_F(Binding, FindsItsTeamByAMultiStringAndNoTeamByNonsense)
 {
+    Team& witness = newTeam(TeamType::Failsafe);
+    witness.add();
     Team& team = newTeam(TeamType::Failsafe);
-    for (const lab::RegistryValue& nonsense : std::vector<lab::RegistryValue>{7u, u"", lab::Text(5000, u'x')})
-        host.bind(newAdapter(), {{u"TeamGuid", nonsense}, {u"DirectBind", 1u}});
+    events();
+
+    // A value that is no text leaves the adapter unbound, as a missing one does. Text that names no team's key binds
+    // the adapter, which then stays out of every team with the registry's failure.
+    Member& number = newAdapter();
+    EXPECT_EQ(host.bind(number, {{u"TeamGuid", 7u}, {u"DirectBind", 1u}}), NDIS_STATUS_FAILURE);
+    EXPECT_FALSE(number.isOpen());
+    EXPECT_THAT(events(), IsEmpty());
+    for (const lab::Text& nonsense : {lab::Text(), lab::Text(5000, u'x')}) {
+        SCOPED_TRACE(nonsense.size());
+        Member& member = newAdapter();
+        EXPECT_EQ(host.bind(member, {{u"TeamGuid", nonsense}, {u"DirectBind", 1u}}), NDIS_STATUS_SUCCESS);
+        const MemberBindInfo info = witness.untagged.memberInfo(member.guid());
+        EXPECT_TRUE(member.isOpen());
+        EXPECT_EQ(lab::Status(info.status), NDIS_STATUS_FAILURE);
+        EXPECT_EQ(info.joinStatus, JoinStatus::RegistryError);
+        EXPECT_THAT(events(), ElementsAre(LogEvent::JoinFailedOnRegistry));
+    }
     EXPECT_FALSE(team.untagged.adapter.isRunning());
 
     host.bind(newAdapter(), team.guid + u'\0', true);
