@@ -36,7 +36,7 @@ bool Adapter::receive(std::span<const uint8_t> frame)
     if (now.receiveForm == ReceiveForm::PacketLowOnResources)
         NDIS_SET_PACKET_STATUS(&descriptor, NDIS_STATUS_RESOURCES);
     m_packetsOut.fetch_add(1, std::memory_order_relaxed);
-    indicatePacket(packet.release()->descriptor());
+    indicatePacket(Packet::handOver(std::move(packet)));
     return true;
 }
 

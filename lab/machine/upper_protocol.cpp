@@ -49,7 +49,7 @@ void UpperProtocol::send(FrameKind kind, const MacAddress& destination)
     if (!pass)
         return;
     // sendComplete frees it.
-    NdisPacket* packet = &(new Packet(makeFrame(kind, destination, address())))->descriptor();
+    NdisPacket* packet = &Packet::handOver(std::make_unique<Packet>(makeFrame(kind, destination, address())));
     m_adapter.send({&packet, 1});
 }
 

@@ -50,6 +50,11 @@ Packet& Packet::of(NdisPacket& descriptor)
     return *headerOf(descriptor).owner;
 }
 
+NdisPacket& Packet::handOver(std::unique_ptr<Packet> packet)
+{
+    return packet.release()->descriptor();
+}
+
 Bytes frameOf(NdisPacket& packet)
 {
     Bytes frame;

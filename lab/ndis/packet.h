@@ -34,6 +34,8 @@ public:
     NdisPacket& descriptor() const { return *m_descriptor; }
     /// The descriptor must be one that descriptor() gave.
     static Packet& of(NdisPacket& descriptor);
+    /// Leaves the packet to its descriptor, until whoever gets the descriptor back frees the packet through of().
+    static NdisPacket& handOver(std::unique_ptr<Packet> packet);
 
 private:
     struct Buffer;

@@ -101,7 +101,7 @@ void TapProtocol::learnAddress(std::span<const uint8_t> frame)
 void TapProtocol::forward(std::span<const uint8_t> frame)
 {
     if (const lab::Gate::Pass pass{m_adapter.gate()}) {
-        lab::NdisPacket* packet = &(new lab::Packet(frame))->descriptor();
+        lab::NdisPacket* packet = &lab::Packet::handOver(std::make_unique<lab::Packet>(frame));
         m_adapter.send({&packet, 1});
     }
 }

@@ -54,8 +54,9 @@ public:
         if (!pass)
             return;
         const Flow flow = {.sourcePort = static_cast<uint16_t>(1 + randomBelow(1000))};
+        const lab::PacketShape shape = {.stackRoom = randomBelow(2) == 0};
         lab::NdisPacket* packet =
-            &(new lab::Packet(tcpFrame(flow), {}, {.stackRoom = randomBelow(2) == 0}))->descriptor();
+            &lab::Packet::handOver(std::make_unique<lab::Packet>(tcpFrame(flow), lab::VlanTag{}, shape));
         ++sent;
         adapter.send({&packet, 1});
     }

@@ -19,7 +19,7 @@ Record recordAt(const Bytes& bytes, size_t offset = 0)
 
 lab::NdisPacket* newPacket(const Bytes& frame, lab::VlanTag tag = {}, const lab::PacketShape& shape = {})
 {
-    NDIS_PACKET& packet = (new lab::Packet(frame, tag, shape))->descriptor();
+    NDIS_PACKET& packet = lab::Packet::handOver(std::make_unique<lab::Packet>(frame, tag, shape));
     // This space is the sender's, so it may well hold what the driver marks its own packets with.
     constexpr uint32_t driverMagic = 0xBABECAFE;
     std::memcpy(&packet.ProtocolReserved, &driverMagic, sizeof driverMagic);
