@@ -61,6 +61,7 @@ peer forge
 expect 6 'Restore failed.' /restore=hostile.rvs
 expect 0 'Save successful.' /save=after.rvs
 cmp pages.rvs after.rvs
+
 peer clear restore describe clear | diff original.txt -
 expect 0 'Restore successful.' /restore=pages.rvs
 peer describe | diff original.txt -
